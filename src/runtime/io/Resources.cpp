@@ -1,0 +1,103 @@
+#include "io/Resources.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+struct LoaderEntry {
+    std::string extension;
+    Resources::Loader loader;
+};
+
+struct ResourcesState {
+    std::string root = "assets";
+    std::vector<LoaderEntry> loaders;
+    int loadCount = 0;
+};
+
+ResourcesState& State() {
+    static ResourcesState state;
+    return state;
+}
+
+std::shared_ptr<Resource> LoadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto asset = std::make_shared<TextAsset>();
+    asset->text = text.str();
+    return asset;
+}
+
+// Plain documents last, so a template and a document of one name resolve to the template.
+const LoaderRegistrar jsonLoader{".json", LoadText};
+const LoaderRegistrar txtLoader{".txt", LoadText};
+
+} // namespace
+
+void Resources::SetRoot(const std::string& assetDir) {
+    State().root = assetDir;
+}
+
+const std::string& Resources::Root() {
+    return State().root;
+}
+
+void Resources::RegisterLoader(const std::string& extension, Loader loader) {
+    auto& loaders = State().loaders;
+    // Document loaders go to the back so that typed loaders (".prefab.json", ".png") win.
+    const bool isPlainDocument = extension == ".json" || extension == ".txt";
+    LoaderEntry entry{extension, std::move(loader)};
+    if (isPlainDocument) {
+        loaders.push_back(std::move(entry));
+        return;
+    }
+    auto firstDocument = loaders.begin();
+    while (firstDocument != loaders.end() && firstDocument->extension != ".json" &&
+           firstDocument->extension != ".txt") {
+        ++firstDocument;
+    }
+    loaders.insert(firstDocument, std::move(entry));
+}
+
+std::shared_ptr<Resource> Resources::Load(const std::string& folder, const std::string& name) {
+    ResourcesState& s = State();
+    // Names come from our own tables, but a name that climbs out of the asset folder is refused.
+    if (name.empty() || name.find("..") != std::string::npos || folder.find("..") != std::string::npos) {
+        return nullptr;
+    }
+    const std::string base = s.root + "/" + folder + "/" + name;
+    for (const LoaderEntry& entry : s.loaders) {
+        const std::string file = base + entry.extension;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            continue;
+        }
+        ++s.loadCount;
+        std::shared_ptr<Resource> resource = entry.loader(file);
+        if (!resource) {
+            std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
+            return nullptr;
+        }
+        resource->folder = folder;
+        resource->name = name;
+        resource->file = file;
+        return resource;
+    }
+    return nullptr;
+}
+
+int Resources::LoadCount() {
+    return State().loadCount;
+}
+
+} // namespace rt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace rt {
+
+// Key-value settings: defaults from <assets>/settings.json, then the user's
+// $XDG_CONFIG_HOME/zorvik/settings.json, then --setting KEY=VALUE. Values are never printed,
+// since some of them (SDK keys) are secrets.
+class Settings {
+public:
+    // Loads the two files; a missing file is skipped, a malformed one is reported on stderr.
+    static void Load(const std::string& assetDir);
+    static void Set(const std::string& key, const std::string& value);
+    static std::string Get(const std::string& key, const std::string& fallback = "");
+    static bool Has(const std::string& key);
+    static void Clear();
+};
+
+// Where the game keeps its saves and logs: --data-dir, else $XDG_DATA_HOME/zorvik, else
+// ~/.local/share/zorvik. Created (user-only) on first use.
+class Paths {
+public:
+    static void SetDataDir(const std::string& dir);
+    static const std::string& DataDir();
+    static std::string ConfigDir();
+};
+
+} // namespace rt
