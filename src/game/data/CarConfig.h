@@ -17,7 +17,7 @@ struct BuyCar {
     int _id = 0;            // car id
     int purchase = 0;       // 0 owned from the start, 1 money, 2 videos (as fragments), 3 fragments, 4 unlock task
     int price = 0;          // money (1), fragments (2, 3) or won fights (4)
-    PointType pointType;
+    PointType pointType{};
 };
 
 // A weapon a car comes with.
@@ -40,10 +40,10 @@ struct CarAll {
     int defense = 0;    // defence points, scaled by the Defend percent
     int speed = 0;      // drive speed; the player's car drives with speed - 10 as its offset
     bool bring = false;
-    std::vector<BringWeapon> bringWeapon;
+    std::vector<BringWeapon> bringWeapon{};
     int specialAttributes = 0;   // 1: bonusValue applies
-    std::string introduce;       // garage description
-    std::vector<BonusValue> bonusValue;
+    std::string introduce{};       // garage description
+    std::vector<BonusValue> bonusValue{};
 };
 
 // One task of the car-unlock chain.
@@ -56,9 +56,9 @@ struct CarUnlock {
 
 // Root of "CarConfig".
 struct CarConfig {
-    std::vector<BuyCar> buyCar;
-    std::vector<CarAll> carAll;
-    std::vector<CarUnlock> carUnlock;
+    std::vector<BuyCar> buyCar{};
+    std::vector<CarAll> carAll{};
+    std::vector<CarUnlock> carUnlock{};
 };
 
 ZORVIK_JSON_RECORD(PointType, one, two, three)

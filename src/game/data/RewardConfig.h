@@ -16,23 +16,23 @@ struct AwardList {
 struct Buff {
     int id = 0;
     int buffType = 0;
-    std::string chinaBuffName;
-    std::string buffName;
-    std::string buffIcon;     // sprite under "UI/Buff"
-    std::string buffEffect;   // effect under "Effect/Buff"
+    std::string chinaBuffName{};
+    std::string buffName{};
+    std::string buffIcon{};     // sprite under "UI/Buff"
+    std::string buffEffect{};   // effect under "Effect/Buff"
 };
 
 // A name for enemies without one of their own.
 struct EnemyName {
     int id = 0;
-    std::string name;
+    std::string name{};
 };
 
 // Root of "RewardConfig".
 struct RewardConfig {
-    std::vector<AwardList> awardList;
-    std::vector<Buff> buff;
-    std::vector<EnemyName> name;
+    std::vector<AwardList> awardList{};
+    std::vector<Buff> buff{};
+    std::vector<EnemyName> name{};
 };
 
 ZORVIK_JSON_RECORD(AwardList, id, awardType, awardID)

@@ -12,12 +12,12 @@ struct secretStoren {
     int moneyPrice = 0;   // coins
     int videoPrice = 0;   // rewarded videos needed
     int label = 0;
-    std::string labelIcon;   // label sprite on the item
+    std::string labelIcon{};   // label sprite on the item
 };
 
 // Root of "SecretStoreConfig".
 struct SecretStoreConfig {
-    std::vector<secretStoren> SecretStoren;
+    std::vector<secretStoren> SecretStoren{};
 };
 
 ZORVIK_JSON_RECORD(secretStoren, id, buyType, moneyPrice, videoPrice, label, labelIcon)

@@ -19,8 +19,8 @@ struct carShow {
 
 // Root of "ShowConfig"; also the saved reveal flags ("ShowData").
 struct ShowConfig {
-    std::vector<WeaponShow> weaponShow;
-    std::vector<::carShow> carShow;
+    std::vector<WeaponShow> weaponShow{};
+    std::vector<::carShow> carShow{};
 };
 
 ZORVIK_JSON_RECORD(WeaponShow, id, reveal, weaponType)

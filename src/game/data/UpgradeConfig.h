@@ -33,9 +33,9 @@ struct BuffWeaponUpgrade {
 
 // Root of "UpgradeConfig".
 struct UpgradeConfig {
-    std::vector<Property> property;
-    std::vector<BuffWeaponUpgrade> buffWeaponUpgrade;
-    std::vector<WeaponUpgrade> weaponUpgrade;
+    std::vector<Property> property{};
+    std::vector<BuffWeaponUpgrade> buffWeaponUpgrade{};
+    std::vector<WeaponUpgrade> weaponUpgrade{};
 };
 
 ZORVIK_JSON_RECORD(Property, propertyType, level, upgradeType, upgradeValue, expenditure)

@@ -16,8 +16,8 @@ struct BuffWeapon {
     int _id = 0;
     int buffType = 0;
     float cd = 0.0f;           // seconds between casts
-    std::string introduce;     // "null": no description
-    std::vector<BuffAttributes> buffAttributes;
+    std::string introduce{};     // "null": no description
+    std::vector<BuffAttributes> buffAttributes{};
 };
 
 // A weapon's special effect.
@@ -32,8 +32,8 @@ struct SpecialAttributes {
 struct Weapon {
     int _id = 0;
     int special = 0;           // non-zero: specialAttributes applies
-    std::string introduce;     // "null": no description
-    std::vector<SpecialAttributes> specialAttributes;
+    std::string introduce{};     // "null": no description
+    std::vector<SpecialAttributes> specialAttributes{};
 };
 
 // How a weapon is obtained, in garage order.
@@ -45,9 +45,9 @@ struct BuyWeapon {
 
 // Root of "WeaponConfig".
 struct WeaponConfig {
-    std::vector<BuffWeapon> buffWeapon;
-    std::vector<Weapon> weapon;
-    std::vector<BuyWeapon> buyWeapon;
+    std::vector<BuffWeapon> buffWeapon{};
+    std::vector<Weapon> weapon{};
+    std::vector<BuyWeapon> buyWeapon{};
 };
 
 ZORVIK_JSON_RECORD(BuffAttributes, id, duration)

@@ -11,9 +11,9 @@ struct WorldBoss {
     int bossId = 0;
     int life = 0;         // full health, shared over every attempt
     int defense = 0;
-    std::string name;     // "null": a random enemy name
+    std::string name{};     // "null": a random enemy name
     int pointCount = 0;
-    std::vector<EW> ew;
+    std::vector<EW> ew{};
     float time = 0.0f;
     int map = 0;          // Map.id
     int awardType = 0;    // 1: award is money (scaled by Earnings); otherwise material
@@ -24,7 +24,7 @@ struct WorldBoss {
 
 // Root of "WorldBossConfig".
 struct WorldBossConfig {
-    std::vector<WorldBoss> worldBoss;
+    std::vector<WorldBoss> worldBoss{};
 };
 
 ZORVIK_JSON_RECORD(WorldBoss, bossId, life, defense, name, pointCount, ew, time, map, awardType, award,

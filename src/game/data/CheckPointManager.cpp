@@ -1,0 +1,30 @@
+#include "data/CheckPointManager.h"
+
+#include "data/ConfigManager.h"
+
+void CheckPointManager::Init() {
+    config = ConfigManager::Initial()->ConfigCheck;
+}
+
+const CheckPoin* CheckPointManager::GetCheckPoin(int gateNumber) const {
+    for (const CheckPoin& row : config.checkPoin) {
+        if (row.id == gateNumber) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const Map* CheckPointManager::GetMapOfGate(int gateNumber) const {
+    const CheckPoin* gate = GetCheckPoin(gateNumber);
+    return gate != nullptr ? GetMap(gate->map) : nullptr;
+}
+
+const Map* CheckPointManager::GetMap(int mapId) const {
+    for (const Map& row : config.map) {
+        if (row.id == mapId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}

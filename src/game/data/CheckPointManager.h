@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/Singleton.h"
+#include "data/CheckConfig.h"
+
+// Finds the current gate's row and arenas. Init() copies the gate table loaded at start-up; a
+// later reload of the tables (the purchase line) is seen here only after the next start.
+class CheckPointManager : public Singleton<CheckPointManager> {
+public:
+    CheckPointManager() = default;
+
+    void Init();
+
+    // The row of the gate with that number (the first in table order), or null.
+    const CheckPoin* GetCheckPoin(int gateNumber) const;
+    // The arena of that gate's row; null without a row or an arena of that id.
+    const Map* GetMapOfGate(int gateNumber) const;
+    // The arena with that id, or null.
+    const Map* GetMap(int mapId) const;
+
+    CheckConfig config;
+};

@@ -1,0 +1,92 @@
+#include "data/ConfigManager.h"
+
+#include "io/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// nlohmann prefixes its messages with "[json.exception.<kind>.<id>] "; the reader wants the rest.
+std::string WithoutExceptionTag(const char* what) {
+    std::string text = what;
+    if (!text.empty() && text.front() == '[') {
+        const std::size_t end = text.find("] ");
+        if (end != std::string::npos) {
+            text.erase(0, end + 2);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+bool ConfigManager::Init(const std::string& fromFolder) {
+    lastError.clear();
+    const bool loaded = CarConfigResolve(fromFolder) && CheckConfigResolve(fromFolder) &&
+                        RewardConfigResolve(fromFolder) && ShowConfigResolve(fromFolder) &&
+                        WeaponConfigResolve(fromFolder) && UpgradeConfigResolve(fromFolder) &&
+                        SecretStoreConfigResolve(fromFolder) && WorldBossConfigResolve();
+    if (loaded) {
+        folder = fromFolder;
+    }
+    return loaded;
+}
+
+bool ConfigManager::CarConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "CarConfig", ConfigCar);
+}
+
+bool ConfigManager::CheckConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "CheckConfig", ConfigCheck);
+}
+
+bool ConfigManager::RewardConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "RewardConfig", ConfigReward);
+}
+
+bool ConfigManager::ShowConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "ShowConfig", ConfigShow);
+}
+
+bool ConfigManager::WeaponConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "WeaponConfig", ConfigWeapon);
+}
+
+bool ConfigManager::UpgradeConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "UpgradeConfig", ConfigUpgrade);
+}
+
+bool ConfigManager::SecretStoreConfigResolve(const std::string& fromFolder) {
+    return Resolve(fromFolder, "SecretStoreConfig", ConfigSecretStore);
+}
+
+bool ConfigManager::WorldBossConfigResolve() {
+    // The world-boss event is the same for every player, bought or not.
+    return Resolve(standardFolder, "WorldBossConfig", ConfigWorldBoss);
+}
+
+template <class Root>
+bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Root& table) {
+    const std::shared_ptr<rt::TextAsset> asset = rt::Resources::Load<rt::TextAsset>(fromFolder, name);
+    if (asset == nullptr) {
+        lastError = "config table " + fromFolder + "/" + name + ".json is missing";
+        std::fprintf(stderr, "%s\n", lastError.c_str());
+        return false;
+    }
+    const std::string file = asset->file.empty() ? fromFolder + "/" + name : asset->file;
+    try {
+        Root decoded = nlohmann::json::parse(asset->text).template get<Root>();
+        table = std::move(decoded);
+        return true;
+    } catch (const nlohmann::json::parse_error& error) {
+        lastError = "config table " + file + ": byte " + std::to_string(error.byte) + ": " +
+                    WithoutExceptionTag(error.what());
+    } catch (const nlohmann::json::exception& error) {
+        lastError = "config table " + file + ": " + WithoutExceptionTag(error.what());
+    }
+    std::fprintf(stderr, "%s\n", lastError.c_str());
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/Singleton.h"
+#include "data/CarConfig.h"
+#include "data/CheckConfig.h"
+#include "data/RewardConfig.h"
+#include "data/SecretStoreConfig.h"
+#include "data/ShowConfig.h"
+#include "data/UpgradeConfig.h"
+#include "data/WeaponConfig.h"
+#include "data/WorldBossConfig.h"
+
+#include <string>
+
+// Owns the eight balance tables, loaded from the shipped documents at start-up and again when the
+// purchase line switches the folder. Everyone reads the tables here; only the resolve operations
+// replace them.
+class ConfigManager : public Singleton<ConfigManager> {
+public:
+    static constexpr const char* standardFolder = "Config";
+    static constexpr const char* modifiedLineFolder = "ModifiedLine";
+
+    ConfigManager() = default;
+
+    // Loads every table from `folder` ("Config" or "ModifiedLine"; the world boss always comes
+    // from "Config"). On a missing or undecodable document prints one line naming the file and
+    // where it went wrong, keeps the tables loaded before it, and returns false: start-up stops.
+    bool Init(const std::string& folder = standardFolder);
+
+    bool CarConfigResolve(const std::string& folder);
+    bool CheckConfigResolve(const std::string& folder);
+    bool RewardConfigResolve(const std::string& folder);
+    bool ShowConfigResolve(const std::string& folder);
+    bool WeaponConfigResolve(const std::string& folder);
+    bool UpgradeConfigResolve(const std::string& folder);
+    bool SecretStoreConfigResolve(const std::string& folder);
+    bool WorldBossConfigResolve();
+
+    // The folder of the last successful Init.
+    const std::string& GetFolder() const { return folder; }
+    // The line printed for the last failure, or empty.
+    const std::string& GetLastError() const { return lastError; }
+
+    // The tables. The save keeps its reveal flags in a ShowConfig seeded from ConfigShow.
+    CarConfig ConfigCar;
+    CheckConfig ConfigCheck;
+    RewardConfig ConfigReward;
+    ShowConfig ConfigShow;
+    WeaponConfig ConfigWeapon;
+    UpgradeConfig ConfigUpgrade;
+    SecretStoreConfig ConfigSecretStore;
+    WorldBossConfig ConfigWorldBoss;
+
+private:
+    template <class Root>
+    bool Resolve(const std::string& fromFolder, const char* name, Root& table);
+
+    std::string folder;
+    std::string lastError;
+};
