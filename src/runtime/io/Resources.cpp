@@ -29,6 +29,7 @@ ResourcesState& State() {
 std::shared_ptr<Resource> LoadText(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
+        std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
         return nullptr;
     }
     std::ostringstream text;
@@ -85,8 +86,7 @@ std::shared_ptr<Resource> Resources::Load(const std::string& folder, const std::
         ++s.loadCount;
         std::shared_ptr<Resource> resource = entry.loader(file);
         if (!resource) {
-            std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
-            return nullptr;
+            return nullptr;  // the loader said why, with the file and the position
         }
         resource->folder = folder;
         resource->name = name;

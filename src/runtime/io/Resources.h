@@ -13,7 +13,8 @@ namespace rt {
 // want a resource once per run keep what it returns (the game's resource cache does).
 class Resources {
 public:
-    // Reads a file into a resource of one kind; returns null when the file is not of that kind.
+    // Reads a file into a resource of one kind; on failure prints one line (file, position, what
+    // was expected) and returns null.
     using Loader = std::function<std::shared_ptr<Resource>(const std::string& file)>;
 
     static void SetRoot(const std::string& assetDir);

@@ -1,0 +1,26 @@
+#include "app/ModelManager.h"
+
+#include "app/ScreenModels.h"
+
+void ModelManager::RegisterAll() {
+    Register(new UIHomeModel());
+    Register(new UIRefitModel());
+    Register(new UICombatModel());
+    Register(new UIFailModel());
+    Register(new UIStageModel());
+    Register(new UIBossFailModel());
+}
+
+void ModelManager::Register(ModelBase* model) {
+    if (model == nullptr) {
+        return;
+    }
+    for (const auto& [type, registered] : m_ModelDic) {
+        if (registered.get() == model) {
+            return;
+        }
+    }
+    std::unique_ptr<ModelBase>& slot = m_ModelDic[std::type_index(typeid(*model))];
+    slot.reset(model);
+    model->Load();
+}

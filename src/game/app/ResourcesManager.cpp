@@ -1,0 +1,33 @@
+#include "app/ResourcesManager.h"
+
+#include "core/ComponentRegistry.h"
+#include "io/Resources.h"
+#include "io/Template.h"
+
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(ResourcesManager);
+
+void ResourcesManager::Awake() {
+    // Templates inside templates come from the cache too.
+    rt::Template::SetResolver([](const std::string& folder, const std::string& name) {
+        ResourcesManager* manager = ResourcesManager::Initial();
+        return manager != nullptr ? manager->LoadRes<rt::Template>(folder, name)
+                                  : rt::Resources::Load<rt::Template>(folder, name);
+    });
+}
+
+std::shared_ptr<rt::Resource> ResourcesManager::LoadRes(const std::string& path, const std::string& resName) {
+    const std::string key = path + resName;
+    const auto it = resDic.find(key);
+    if (it != resDic.end()) {
+        return it->second;
+    }
+    std::shared_ptr<rt::Resource> resource = rt::Resources::Load(path, resName);
+    if (resource) {
+        resDic.emplace(key, resource);
+    } else if (reportedMissing.insert(key).second) {
+        std::fprintf(stderr, "resource: no %s/%s\n", path.c_str(), resName.c_str());
+    }
+    return resource;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The screen models that ModelManager::RegisterAll makes.
+#include "ui/UIBossFailModel.h"
+#include "ui/UICombatModel.h"
+#include "ui/UIFailModel.h"
+#include "ui/UIHomeModel.h"
+#include "ui/UIRefitModel.h"
+#include "ui/UIStageModel.h"

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/ModelBase.h"
+
+// The data its screen takes from the tables at start-up.
+class UICombatModel : public ModelBase {
+public:
+    void Load() override {}
+};

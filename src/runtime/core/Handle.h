@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+namespace rt {
+
+// Shared between an object and every handle to it; cleared when the object is destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+
+// Base of nodes and components: anything a handle may point at.
+class Object {
+public:
+    Object() : lifeToken(std::make_shared<LifeToken>()) {}
+    virtual ~Object() { lifeToken->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<LifeToken>& Token() const { return lifeToken; }
+
+private:
+    std::shared_ptr<LifeToken> lifeToken;
+};
+
+// A reference that may outlive its target: Get() is null once the target is destroyed.
+template <typename T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(T* target) { Reset(target); }
+
+    void Reset(T* target = nullptr) {
+        pointer = target;
+        token = target != nullptr ? std::weak_ptr<LifeToken>(target->Token()) : std::weak_ptr<LifeToken>();
+    }
+    T* Get() const {
+        const std::shared_ptr<LifeToken> alive = token.lock();
+        return (alive && alive->alive) ? pointer : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& other) const { return Get() == other.Get(); }
+
+private:
+    T* pointer = nullptr;
+    std::weak_ptr<LifeToken> token;
+};
+
+} // namespace rt

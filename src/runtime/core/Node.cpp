@@ -1,0 +1,256 @@
+#include "core/Node.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rt {
+
+Node::Node(Scene* owner, std::string nodeName) : name(std::move(nodeName)), scene(owner) {}
+
+Node::~Node() = default;
+
+Node* Node::Root() {
+    Node* n = this;
+    while (n->parent != nullptr) {
+        n = n->parent;
+    }
+    return n;
+}
+
+Node* Node::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        return nullptr;
+    }
+    return children[static_cast<size_t>(index)].get();
+}
+
+Node* Node::CreateChild(const std::string& childName) {
+    return scene->CreateNode(childName, this);
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+    if (newParent == parent || newParent == this || (newParent != nullptr && newParent->IsChildOf(this))) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    const Affine2 world = WorldMatrix();
+    const float worldAngle = Angle();
+
+    std::vector<std::unique_ptr<Node>>& from = parent != nullptr ? parent->children : scene->roots;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    from.erase(it);
+    parent = newParent;
+    std::vector<std::unique_ptr<Node>>& to = parent != nullptr ? parent->children : scene->roots;
+    to.push_back(std::move(self));
+
+    if (worldPositionStays) {
+        SetPosition({world.tx, world.ty});
+        SetAngle(worldAngle);
+    }
+    PropagateActive(wasActive);
+}
+
+int Node::SiblingIndex() const {
+    const auto& list = parent != nullptr ? parent->children : scene->roots;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& list = parent != nullptr ? parent->children : scene->roots;
+    const int current = SiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (current < 0 || current == index) {
+        return;
+    }
+    std::unique_ptr<Node> self = std::move(list[static_cast<size_t>(current)]);
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+void Node::SetAsLastSibling() {
+    const auto& list = parent != nullptr ? parent->children : scene->roots;
+    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty()) {
+            continue;
+        }
+        const Node* next = nullptr;
+        for (const auto& child : current->children) {
+            if (!child->destroyed && child->name == step) {
+                next = child.get();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<Node*>(current);
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* n = parent; n != nullptr; n = n->parent) {
+        if (n == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Node::Path() const {
+    return parent != nullptr ? parent->Path() + "/" + name : name;
+}
+
+bool Node::ActiveInHierarchy() const {
+    for (const Node* n = this; n != nullptr; n = n->parent) {
+        if (!n->activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::SetActive(bool value) {
+    if (activeSelf == value || destroyed) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf = value;
+    PropagateActive(wasActive);
+}
+
+void Node::PropagateActive(bool wasActive) {
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive == nowActive) {
+        return;
+    }
+    // Depth first, parents before children, as the hierarchy reads.
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeSelf || n->destroyed) {
+            continue;
+        }
+        for (size_t i = 0; i < n->components.size(); ++i) {
+            Component* c = n->components[i].get();
+            if (!c->enabled || c->destroyed) {
+                continue;
+            }
+            if (nowActive) {
+                scene->Activate(c);
+            } else {
+                scene->Deactivate(c);
+            }
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+}
+
+Affine2 Node::LocalMatrix() const {
+    // A turn about y or x seen from the front is a scale by its cosine: 180° mirrors.
+    const float mirrorX = std::cos(localEuler.y * kDegToRad);
+    const float mirrorY = std::cos(localEuler.x * kDegToRad);
+    const float sx = localScale.x * (std::fabs(mirrorX) < 1e-6f ? 0.0f : mirrorX);
+    const float sy = localScale.y * (std::fabs(mirrorY) < 1e-6f ? 0.0f : mirrorY);
+    const float r = localEuler.z * kDegToRad;
+    const float cs = std::cos(r);
+    const float sn = std::sin(r);
+    Affine2 m;
+    m.a = cs * sx;
+    m.b = -sn * sy;
+    m.c = sn * sx;
+    m.d = cs * sy;
+    m.tx = localPosition.x;
+    m.ty = localPosition.y;
+    return m;
+}
+
+Affine2 Node::WorldMatrix() const {
+    Affine2 m = LocalMatrix();
+    for (const Node* n = parent; n != nullptr; n = n->parent) {
+        m = n->LocalMatrix() * m;
+    }
+    return m;
+}
+
+Vec2 Node::Position() const {
+    const Affine2 m = WorldMatrix();
+    return {m.tx, m.ty};
+}
+
+void Node::SetPosition(Vec2 world) {
+    if (parent == nullptr) {
+        SetLocalPosition(world);
+        return;
+    }
+    SetLocalPosition(parent->WorldMatrix().Inverse().Apply(world));
+}
+
+float Node::Angle() const {
+    return WorldMatrix().AngleDegrees();
+}
+
+void Node::SetAngle(float worldDegrees) {
+    if (parent == nullptr) {
+        localEuler.z = worldDegrees;
+        return;
+    }
+    const Affine2 pm = parent->WorldMatrix();
+    const float parentAngle = pm.AngleDegrees();
+    localEuler.z = pm.Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle;
+}
+
+bool Node::Mirrored() const {
+    return WorldMatrix().Mirrored();
+}
+
+Vec2 Node::Right() const {
+    return WorldMatrix().ApplyVector({1.0f, 0.0f}).Normalized();
+}
+
+Component* Node::AddComponent(const std::string& typeName) {
+    std::unique_ptr<Component> component = ComponentRegistry::Make(typeName);
+    if (!component) {
+        std::fprintf(stderr, "node %s: unknown component type '%s'\n", Path().c_str(), typeName.c_str());
+        return nullptr;
+    }
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->node = this;
+    if (raw->typeName.empty()) {
+        raw->typeName = ComponentRegistry::NameOf(*raw);
+    }
+    components.push_back(std::move(component));
+    scene->Register(raw);
+}
+
+} // namespace rt

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class Scene;
+
+// A scene object: name, tag, layer, active flag, parent and ordered children, a local transform
+// and components. Children and components are owned by their node; nodes are made through
+// Scene::CreateNode or Node::CreateChild and go away through Scene::Destroy (end of frame).
+//
+// The transform is 2D with the design's 3D vocabulary: position (x, y, z for drawing order),
+// euler angles in degrees (z turns in the plane; a turn of 180 about y mirrors the node in x,
+// as every enemy car is turned), and scale.
+class Node : public Object {
+public:
+    ~Node() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Scene* GetScene() const { return scene; }
+
+    // ---- hierarchy
+    Node* Parent() const { return parent; }
+    Node* Root();
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Node* GetChild(int index) const;
+    Node* CreateChild(const std::string& childName);
+    // Moves this node under `newParent` (null: a root of the scene). With worldPositionStays the
+    // world transform is kept; otherwise the local one.
+    void SetParent(Node* newParent, bool worldPositionStays = false);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // "MountPoint/One": children by name, first match at each step; null when any step is missing.
+    Node* Find(std::string_view path) const;
+    bool IsChildOf(const Node* ancestor) const;
+    // The path from the root ("Canvas/Layer/UIHome/Dynamic").
+    std::string Path() const;
+
+    // ---- active state
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+
+    // ---- transform
+    const Vec3& LocalPosition() const { return localPosition; }
+    const Vec3& LocalEuler() const { return localEuler; }
+    const Vec3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const Vec3& p) { localPosition = p; }
+    void SetLocalPosition(Vec2 p) { localPosition = Vec3(p, localPosition.z); }
+    void SetLocalEuler(const Vec3& e) { localEuler = e; }
+    void SetLocalScale(const Vec3& s) { localScale = s; }
+    void SetLocalAngle(float degrees) { localEuler.z = degrees; }
+
+    Affine2 LocalMatrix() const;
+    Affine2 WorldMatrix() const;
+    Vec2 Position() const;                       // world
+    void SetPosition(Vec2 world);
+    float Angle() const;                         // world rotation in the plane, degrees
+    void SetAngle(float worldDegrees);
+    bool Mirrored() const;                       // an odd number of 180° turns about y above
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+    // World direction of the node's local +x (its "right"); flips when mirrored.
+    Vec2 Right() const;
+
+    // ---- components
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    // Adds a component of a registered type name; null (one line on stderr) if unknown.
+    Component* AddComponent(const std::string& typeName);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (c->destroyed) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components) {
+            if (c->destroyed) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        }
+        return out;
+    }
+    // Depth first, this node first; includeInactive false skips inactive subtrees.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n != nullptr; n = n->parent) {
+            if (T* found = n->GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    bool IsDestroyed() const { return destroyed; }
+
+private:
+    friend class Scene;
+
+    explicit Node(Scene* owner, std::string nodeName);
+
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (T* c : GetComponents<T>()) out.push_back(c);
+        for (const auto& child : children) child->template CollectInChildren<T>(out, includeInactive);
+    }
+
+    void Attach(std::unique_ptr<Component> component);
+    // Called when the node's effective active state may have changed.
+    void PropagateActive(bool wasActive);
+
+    Scene* scene = nullptr;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    bool activeSelf = true;
+    bool destroyed = false;
+
+    Vec3 localPosition;
+    Vec3 localEuler;
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+};
+
+} // namespace rt

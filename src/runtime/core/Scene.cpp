@@ -1,0 +1,330 @@
+#include "core/Scene.h"
+
+#include "core/Time.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace rt {
+
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    Clear();
+    if (currentScene == this) {
+        currentScene = nullptr;
+    }
+}
+
+Scene* Scene::Current() {
+    return currentScene;
+}
+
+void Scene::SetCurrent(Scene* scene) {
+    currentScene = scene;
+}
+
+Node* Scene::CreateNode(const std::string& name, Node* parent) {
+    auto node = std::unique_ptr<Node>(new Node(this, name));
+    Node* raw = node.get();
+    raw->parent = parent;
+    if (parent != nullptr) {
+        parent->children.push_back(std::move(node));
+    } else {
+        roots.push_back(std::move(node));
+    }
+    return raw;
+}
+
+Node* Scene::FindRoot(std::string_view name) const {
+    for (const auto& root : roots) {
+        if (!root->destroyed && root->name == name) {
+            return root.get();
+        }
+    }
+    return nullptr;
+}
+
+Node* Scene::FindAnywhere(std::string_view name) const {
+    Node* inactiveMatch = nullptr;
+    std::deque<Node*> queue;
+    for (const auto& root : roots) {
+        queue.push_back(root.get());
+    }
+    while (!queue.empty()) {
+        Node* n = queue.front();
+        queue.pop_front();
+        if (n->destroyed) {
+            continue;
+        }
+        if (n->name == name) {
+            if (n->ActiveInHierarchy()) {
+                return n;
+            }
+            if (inactiveMatch == nullptr) {
+                inactiveMatch = n;
+            }
+        }
+        for (const auto& child : n->children) {
+            queue.push_back(child.get());
+        }
+    }
+    return inactiveMatch;
+}
+
+Node* Scene::FindPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    Node* start = FindRoot(first);
+    if (start == nullptr) {
+        start = FindAnywhere(first);
+    }
+    if (start == nullptr || slash == std::string_view::npos) {
+        return start;
+    }
+    return start->Find(path.substr(slash + 1));
+}
+
+void Scene::BeginBatch() {
+    ++batchDepth;
+}
+
+void Scene::EndBatch() {
+    if (--batchDepth > 0) {
+        return;
+    }
+    std::vector<Handle<Component>> pending;
+    pending.swap(batchAwake);
+    for (const Handle<Component>& h : pending) {
+        if (Component* c = h.Get(); c != nullptr && !c->destroyed && !c->awoken) {
+            c->awoken = true;
+            c->Awake();
+        }
+    }
+    for (const Handle<Component>& h : pending) {
+        if (Component* c = h.Get(); c != nullptr && c->IsActiveAndEnabled()) {
+            Activate(c);
+        }
+    }
+}
+
+void Scene::Register(Component* component) {
+    components.push_back(component);
+    if (batchDepth > 0) {
+        batchAwake.emplace_back(component);
+        return;
+    }
+    component->awoken = true;
+    component->Awake();
+    if (component->IsActiveAndEnabled()) {
+        Activate(component);
+    }
+}
+
+void Scene::Activate(Component* component) {
+    if (component->enabledCalled || component->destroyed || !component->awoken) {
+        return;
+    }
+    component->enabledCalled = true;
+    component->OnEnable();
+    if (!component->started) {
+        pendingStart.emplace_back(component);
+    }
+}
+
+void Scene::Deactivate(Component* component) {
+    if (!component->enabledCalled) {
+        return;
+    }
+    component->enabledCalled = false;
+    component->OnDisable();
+}
+
+template <typename F>
+void Scene::ForEachLive(F&& call) {
+    // Components added while iterating join from the next pass; none are freed mid-frame.
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c->started && !c->destroyed && c->enabledCalled) {
+            call(c);
+        }
+    }
+}
+
+void Scene::RunStarts() {
+    // Start may add components that need starting too; they are taken in the same pass.
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        Component* c = pendingStart[i].Get();
+        if (c == nullptr || c->started || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+    pendingStart.clear();
+}
+
+void Scene::FixedUpdate(float dt) {
+    Time::inFixedStep = true;
+    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    for (size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->FixedStep(dt);
+    }
+    Time::inFixedStep = false;
+}
+
+void Scene::Update() {
+    ForEachLive([](Component* c) { c->Update(); });
+}
+
+void Scene::RunScheduler() {
+    scheduler.Run();
+}
+
+void Scene::LateUpdate() {
+    ForEachLive([](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->PostLateUpdate();
+    }
+}
+
+void Scene::Destroy(Node* node, float delay) {
+    if (node == nullptr || node->destroyed) {
+        return;
+    }
+    if (delay > 0.0f) {
+        scheduler.After(node, delay, [this, node] { Destroy(node, 0.0f); });
+        return;
+    }
+    destroyNodes.emplace_back(node);
+    MarkDestroyed(node);
+}
+
+void Scene::Destroy(Component* component, float delay) {
+    if (component == nullptr || component->destroyed) {
+        return;
+    }
+    if (delay > 0.0f) {
+        scheduler.After(component, delay, [this, component] { Destroy(component, 0.0f); });
+        return;
+    }
+    Deactivate(component);
+    component->destroyed = true;
+    destroyComponents.emplace_back(component);
+}
+
+void Scene::MarkDestroyed(Node* node) {
+    // Children first lose their OnDisable in hierarchy order, then nothing of the subtree runs.
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->destroyed && n != node) {
+            continue;
+        }
+        n->destroyed = true;
+        for (const auto& c : n->components) {
+            Deactivate(c.get());
+            c->destroyed = true;
+        }
+        for (const auto& child : n->children) {
+            stack.push_back(child.get());
+        }
+    }
+}
+
+void Scene::FreeComponent(Component* component) {
+    component->OnDestroy();
+    for (auto& system : systems) {
+        system->OnComponentDestroyed(component);
+    }
+    std::erase(components, component);
+}
+
+void Scene::FlushDestroys() {
+    // OnDestroy may destroy more; keep going until nothing is pending.
+    while (!destroyComponents.empty() || !destroyNodes.empty()) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(destroyComponents);
+        for (const Handle<Component>& h : comps) {
+            Component* c = h.Get();
+            if (c == nullptr || c->node == nullptr || c->node->destroyed) {
+                continue;  // freed with its node below
+            }
+            FreeComponent(c);
+            auto& list = c->node->components;
+            list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+        }
+        std::vector<Handle<Node>> nodes;
+        nodes.swap(destroyNodes);
+        for (const Handle<Node>& h : nodes) {
+            Node* n = h.Get();
+            if (n == nullptr) {
+                continue;
+            }
+            // OnDestroy for the whole subtree, parents first, before anything is freed.
+            std::vector<Node*> order{n};
+            for (size_t i = 0; i < order.size(); ++i) {
+                for (const auto& child : order[i]->children) {
+                    order.push_back(child.get());
+                }
+            }
+            for (Node* m : order) {
+                for (const auto& c : m->components) {
+                    FreeComponent(c.get());
+                }
+            }
+            auto& list = n->parent != nullptr ? n->parent->children : roots;
+            auto it = std::find_if(list.begin(), list.end(), [n](const auto& p) { return p.get() == n; });
+            if (it != list.end()) {
+                std::unique_ptr<Node> owned = std::move(*it);
+                list.erase(it);
+            }
+        }
+    }
+    std::erase_if(pendingStart, [](const Handle<Component>& h) { return h.Get() == nullptr; });
+}
+
+void Scene::Clear() {
+    if (clearing) {
+        return;
+    }
+    clearing = true;
+    while (!roots.empty()) {
+        for (const auto& root : roots) {
+            Destroy(root.get());
+        }
+        FlushDestroys();
+    }
+    scheduler.Clear();
+    systemIndex.clear();
+    systems.clear();
+    components.clear();
+    pendingStart.clear();
+    clearing = false;
+}
+
+void Scene::BroadcastPause(bool paused) {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!components[i]->destroyed && components[i]->awoken) {
+            components[i]->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Scene::BroadcastQuit() {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!components[i]->destroyed && components[i]->awoken) {
+            components[i]->OnApplicationQuit();
+        }
+    }
+}
+
+} // namespace rt

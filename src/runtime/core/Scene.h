@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/Node.h"
+#include "core/Scheduler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+
+// A server that lives with the scene and takes part in the frame (physics, rendering, UI
+// events). Made on first use through Scene::System<T>().
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After the components' FixedUpdate, once per physics step.
+    virtual void FixedStep(float /*dt*/) {}
+    // After LateUpdate, before deferred destruction.
+    virtual void PostLateUpdate() {}
+    // A node or component is about to be freed: drop anything pointing at it.
+    virtual void OnComponentDestroyed(Component* /*component*/) {}
+};
+
+// The scene tree and the component lifecycle. One scene per app run.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+
+    // The scene of the running app (process-wide managers put their nodes here).
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // ---- nodes
+    Node* CreateNode(const std::string& name, Node* parent = nullptr);
+    const std::vector<std::unique_ptr<Node>>& Roots() const { return roots; }
+    Node* FindRoot(std::string_view name) const;
+    // Breadth first over the whole scene; active nodes win over inactive ones of the same name.
+    Node* FindAnywhere(std::string_view name) const;
+    // "Root/child/grandchild": the first step is a root name or, failing that, any node by name.
+    Node* FindPath(std::string_view path) const;
+
+    // ---- destruction (deferred to the end of the frame, or after `delay` seconds of game time)
+    void Destroy(Node* node, float delay = 0.0f);
+    void Destroy(Component* component, float delay = 0.0f);
+    // Destroys everything at once (app teardown): OnDisable/OnDestroy run, systems are dropped.
+    void Clear();
+
+    // ---- the frame, called by the app loop in this order
+    void RunStarts();
+    void FixedUpdate(float dt);
+    void Update();
+    void RunScheduler();
+    void LateUpdate();
+    void FlushDestroys();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+
+    Scheduler& GetScheduler() { return scheduler; }
+
+    template <typename T>
+    T& System() {
+        const std::type_index key(typeid(T));
+        auto it = systemIndex.find(key);
+        if (it == systemIndex.end()) {
+            systems.push_back(std::make_unique<T>(*this));
+            it = systemIndex.emplace(key, systems.back().get()).first;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <typename T>
+    T* FindSystem() const {
+        const auto it = systemIndex.find(std::type_index(typeid(T)));
+        return it != systemIndex.end() ? static_cast<T*>(it->second) : nullptr;
+    }
+
+    int ComponentCount() const { return static_cast<int>(components.size()); }
+
+    // While a batch is open (a template being built), Awake and OnEnable wait, so that every
+    // node and component of the tree exists when the first Awake runs.
+    void BeginBatch();
+    void EndBatch();
+
+private:
+    friend class Node;
+    friend class Component;
+
+    void Register(Component* component);
+    void Activate(Component* component);     // became active and enabled
+    void Deactivate(Component* component);   // stopped being active or enabled
+    void MarkDestroyed(Node* node);
+    void FreeComponent(Component* component);
+    template <typename F>
+    void ForEachLive(F&& call);
+
+    std::vector<std::unique_ptr<Node>> roots;
+    std::vector<Component*> components;       // every live component, in creation order
+    std::vector<Handle<Component>> pendingStart;
+    std::vector<Handle<Node>> destroyNodes;
+    std::vector<Handle<Component>> destroyComponents;
+    Scheduler scheduler;
+    std::vector<std::unique_ptr<SceneSystem>> systems;
+    std::unordered_map<std::type_index, SceneSystem*> systemIndex;
+    std::vector<Handle<Component>> batchAwake;
+    int batchDepth = 0;
+    bool clearing = false;
+};
+
+} // namespace rt

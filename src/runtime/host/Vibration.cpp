@@ -1,0 +1,114 @@
+#include "host/Vibration.h"
+
+#include "core/ProcessReset.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <map>
+
+namespace rt {
+
+namespace {
+
+constexpr size_t kKeptRequests = 256;
+
+struct Recorded {
+    std::vector<VibrationRequest> requests;
+    int count = 0;
+};
+
+Recorded& Record() {
+    static Recorded recorded;
+    return recorded;
+}
+
+// Rumbles the first haptic device, opened on first use; none found means none is used.
+class DesktopVibrator : public Vibrator {
+public:
+    ~DesktopVibrator() override {
+        if (haptic != nullptr) {
+            SDL_HapticClose(haptic);
+        }
+    }
+
+    void PlayVibrate(const std::vector<int64_t>& pattern, int repeat) override {
+        std::string text;
+        int64_t onMs = 0;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            text += (i == 0 ? "" : ",") + std::to_string(pattern[i]);
+            if (i % 2 == 1 && pattern[i] > 0) {
+                onMs += pattern[i];
+            }
+        }
+        std::fprintf(stderr, "vibrate: pattern %s ms, repeat %d\n", text.c_str(), repeat);
+
+        Recorded& r = Record();
+        if (r.requests.size() == kKeptRequests) {
+            r.requests.erase(r.requests.begin());
+        }
+        r.requests.push_back({pattern, repeat});
+        ++r.count;
+
+        if (Open() && onMs > 0) {
+            SDL_HapticRumblePlay(haptic, 0.75f, static_cast<Uint32>(onMs));
+        }
+    }
+
+private:
+    bool Open() {
+        if (!tried) {
+            tried = true;
+            if (SDL_WasInit(SDL_INIT_HAPTIC) == 0 && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+                return false;
+            }
+            if (SDL_NumHaptics() > 0) {
+                haptic = SDL_HapticOpen(0);
+                if (haptic != nullptr && SDL_HapticRumbleInit(haptic) != 0) {
+                    SDL_HapticClose(haptic);
+                    haptic = nullptr;
+                }
+            }
+        }
+        return haptic != nullptr;
+    }
+
+    bool tried = false;
+    SDL_Haptic* haptic = nullptr;
+};
+
+std::map<std::string, std::unique_ptr<Vibrator>>& Hosts() {
+    static std::map<std::string, std::unique_ptr<Vibrator>> hosts;
+    if (hosts.empty()) {
+        hosts[Vibration::DesktopClass] = std::make_unique<DesktopVibrator>();
+    }
+    return hosts;
+}
+
+const StaticReset resetRecord{[] { Vibration::ClearRequests(); }};
+
+} // namespace
+
+Vibrator* Vibration::Find(const std::string& className) {
+    auto& hosts = Hosts();
+    const auto it = hosts.find(className);
+    return it != hosts.end() ? it->second.get() : nullptr;
+}
+
+void Vibration::Register(const std::string& className, std::unique_ptr<Vibrator> vibrator) {
+    Hosts()[className] = std::move(vibrator);
+}
+
+const std::vector<VibrationRequest>& Vibration::Requests() {
+    return Record().requests;
+}
+
+int Vibration::RequestCount() {
+    return Record().count;
+}
+
+void Vibration::ClearRequests() {
+    Record() = Recorded{};
+}
+
+} // namespace rt

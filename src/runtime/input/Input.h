@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Math.h"
+
+#include <vector>
+
+namespace rt {
+
+// Raw input of the current frame, in window pixels. The app loop fills it from SDL events (or
+// the driver from its commands); the UI event system and the driving code read it.
+class Input {
+public:
+    enum class PointerPhase { Down, Move, Up };
+    struct PointerSample {
+        PointerPhase phase = PointerPhase::Down;
+        Vec2 screen;          // pixels, origin top left
+        int pointerId = 0;
+    };
+
+    static void BeginFrame();
+    static void PushPointer(const PointerSample& sample);
+    static const std::vector<PointerSample>& PointerSamples();
+    static bool PointerHeld() { return held; }
+    static Vec2 PointerScreen() { return pointer; }
+
+    // Keys by SDL scancode.
+    static void SetKey(int scancode, bool down);
+    static bool KeyHeld(int scancode);
+    // Gamepad left stick x in -1..1 (d-pad folded in).
+    static void SetGamepadX(float x) { gamepadX = x; }
+    static float GamepadX() { return gamepadX; }
+    static void Reset();
+
+private:
+    static inline std::vector<PointerSample> samples;
+    static inline bool held = false;
+    static inline Vec2 pointer;
+    static inline float gamepadX = 0.0f;
+};
+
+// The size of the render target in pixels.
+struct Screen {
+    static inline int width = 540;
+    static inline int height = 960;
+};
+
+} // namespace rt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// The key-value preference store: strings under string keys, in one SQLite database in the data
+// folder (prefs.db, readable by the user only). Write-ahead log with full sync, so a kill or a
+// power loss at any instant leaves either the last committed set of values or the one before.
+//
+// Writes outside Begin()/Commit() commit one by one; inside they become visible to the file all
+// at once at Commit(). The store opens itself on first use; Open() points it elsewhere (tests).
+// Main thread only.
+class Prefs {
+public:
+    // Opens (creating if needed) the database at `file`; closes the one open before. A file that is
+    // not a readable database is moved aside to "<file>.damaged-<unix seconds>" (one line on
+    // stderr) and a new one is made. If nothing can be opened the store runs in memory for this
+    // run and says so; false then.
+    static bool Open(const std::string& file);
+    // <data folder>/prefs.db.
+    static std::string DefaultFile();
+    static void Close();
+    static bool IsOpen();
+    static const std::string& File();
+
+    // The value under `key`, or `fallback` when the key is absent.
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static bool HasKey(const std::string& key);
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool DeleteKey(const std::string& key);
+    // Every key, in byte order.
+    static std::vector<std::string> Keys();
+
+    // Transactions nest by count; the outermost Commit() writes. Rollback() drops everything since
+    // the outermost Begin().
+    static bool Begin();
+    static bool Commit();
+    static void Rollback();
+    static bool InTransaction();
+
+    // All pairs in one transaction.
+    static bool SetMany(const std::vector<std::pair<std::string, std::string>>& values);
+};
+
+} // namespace rt

@@ -1,0 +1,324 @@
+#include "loop/App.h"
+
+#include "core/Clock.h"
+#include "core/ProcessReset.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "render/RenderServer.h"
+#include "render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace rt {
+
+namespace {
+
+App* currentApp = nullptr;
+
+void FoldGamepad(SDL_GameController* pad) {
+    if (pad == nullptr) {
+        Input::SetGamepadX(0.0f);
+        return;
+    }
+    float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+    if (x > -0.25f && x < 0.25f) x = 0.0f;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1.0f;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1.0f;
+    Input::SetGamepadX(Clamp(x, -1.0f, 1.0f));
+}
+
+SDL_GameController* gamepad = nullptr;
+
+} // namespace
+
+App::App(AppDef def_) : def(std::move(def_)) {
+    currentApp = this;
+    Screen::width = def.width;
+    Screen::height = def.height;
+    if (TTF_WasInit() == 0) {
+        TTF_Init();
+    }
+    IMG_Init(IMG_INIT_PNG);
+}
+
+App::~App() {
+    if (scene) {
+        scene->Clear();
+    }
+    windowRenderer.reset();
+    if (windowTarget != nullptr) SDL_DestroyRenderer(windowTarget);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (currentApp == this) currentApp = nullptr;
+}
+
+App* App::Current() {
+    return currentApp;
+}
+
+bool App::Open() {
+    if (def.headless) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "app: no display (%s)\n", SDL_GetError());
+        return false;
+    }
+    window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        std::fprintf(stderr, "app: cannot open a window (%s)\n", SDL_GetError());
+        return false;
+    }
+    windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (windowTarget == nullptr) {
+        windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (windowTarget == nullptr) {
+        std::fprintf(stderr, "app: cannot draw into the window (%s)\n", SDL_GetError());
+        return false;
+    }
+    windowRenderer = std::make_unique<Renderer>(windowTarget);
+    Screen::width = windowRenderer->Width();
+    Screen::height = windowRenderer->Height();
+    return true;
+}
+
+void App::Start() {
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(def.seed);
+    fixedAccumulator = 0.0;
+    paused = false;
+    left = false;
+    scene = std::make_unique<Scene>();
+    Scene::SetCurrent(scene.get());
+    Screen::width = def.width;
+    Screen::height = def.height;
+    if (def.buildStartScene) {
+        def.buildStartScene(*scene);
+    }
+}
+
+void App::Frame() {
+    if (left) {
+        return;
+    }
+    const float frameSeconds = 1.0f / static_cast<float>(Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
+    if (Clock::IsSimulated()) {
+        Clock::Advance(frameSeconds);
+    }
+    if (window != nullptr) {
+        PollEvents();
+    }
+    if (paused) {
+        return;
+    }
+
+    Time::unscaledDeltaTime = frameSeconds;
+    Time::deltaTime = frameSeconds * Time::timeScale;
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::time += Time::deltaTime;
+    ++Time::frameCount;
+
+    scene->RunStarts();
+    fixedAccumulator += Time::deltaTime;
+    // A tiny tolerance keeps exactly one step per frame at time scale 1 despite rounding.
+    while (fixedAccumulator >= Time::fixedDeltaTime - 1e-7) {
+        fixedAccumulator -= Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        scene->FixedUpdate(Time::fixedDeltaTime);
+    }
+    scene->RunStarts();
+    scene->Update();
+    scene->RunScheduler();
+    scene->LateUpdate();
+    scene->FlushDestroys();
+    Input::BeginFrame();
+
+    if (windowRenderer) {
+        RenderToWindow();
+    }
+    if (frameObserver) {
+        frameObserver();
+    }
+}
+
+void App::RenderToWindow() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(windowTarget, &w, &h);
+    windowRenderer->SetSize(w, h);
+    Screen::width = w;
+    Screen::height = h;
+    scene->System<RenderServer>().Render(*windowRenderer);
+    SDL_RenderPresent(windowTarget);
+}
+
+void App::PollEvents() {
+    SDL_Event e;
+    // Window coordinates may differ from drawable pixels on high-density displays.
+    int windowW = 1;
+    int windowH = 1;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    const float sx = static_cast<float>(Screen::width) / static_cast<float>(windowW > 0 ? windowW : 1);
+    const float sy = static_cast<float>(Screen::height) / static_cast<float>(windowH > 0 ? windowH : 1);
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quitRequested = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Pause();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Resume();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Input::PushPointer({e.type == SDL_MOUSEBUTTONDOWN ? Input::PointerPhase::Down : Input::PointerPhase::Up,
+                                {e.button.x * sx, e.button.y * sy}, 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::PushPointer({Input::PointerPhase::Move, {e.motion.x * sx, e.motion.y * sy}, 0});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const Input::PointerPhase phase = e.type == SDL_FINGERDOWN ? Input::PointerPhase::Down
+                                              : e.type == SDL_FINGERUP ? Input::PointerPhase::Up
+                                                                       : Input::PointerPhase::Move;
+            Input::PushPointer({phase, {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height},
+                                static_cast<int>(e.tfinger.fingerId) + 1});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Input::SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (gamepad == nullptr) gamepad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (gamepad != nullptr) {
+                SDL_GameControllerClose(gamepad);
+                gamepad = nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    FoldGamepad(gamepad);
+}
+
+int App::RunWindow() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!quitRequested) {
+        Frame();
+        next += std::chrono::microseconds(1000000 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60));
+        const auto now = clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > std::chrono::milliseconds(250)) {
+            next = now;  // far behind (a breakpoint, a slow machine): do not race to catch up
+        }
+    }
+    Leave();
+    return 0;
+}
+
+void App::Pause() {
+    if (paused || left || !scene) {
+        return;
+    }
+    paused = true;
+    scene->BroadcastPause(true);
+}
+
+void App::Resume() {
+    if (!paused || left || !scene) {
+        return;
+    }
+    paused = false;
+    scene->BroadcastPause(false);
+}
+
+void App::Leave() {
+    if (left || !scene) {
+        return;
+    }
+    Pause();
+    scene->BroadcastQuit();
+    scene->Clear();
+    left = true;
+}
+
+void App::Restart() {
+    Leave();
+    scene.reset();
+    ProcessReset::RunAll();
+    Start();
+}
+
+bool App::Screenshot(const std::string& file) {
+    if (!scene) {
+        return false;
+    }
+    const int w = windowRenderer ? windowRenderer->Width() : def.width;
+    const int h = windowRenderer ? windowRenderer->Height() : def.height;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        std::fprintf(stderr, "screenshot: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    bool ok = soft != nullptr;
+    if (ok) {
+        const int savedW = Screen::width;
+        const int savedH = Screen::height;
+        Screen::width = w;
+        Screen::height = h;
+        {
+            Renderer renderer(soft);
+            scene->System<RenderServer>().Render(renderer);
+            SDL_RenderPresent(soft);
+        }
+        Screen::width = savedW;
+        Screen::height = savedH;
+        SDL_DestroyRenderer(soft);
+        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "screenshot: cannot write %s (%s)\n", file.c_str(), IMG_GetError());
+        }
+    } else {
+        std::fprintf(stderr, "screenshot: %s\n", SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void App::Resize(int width, int height) {
+    def.width = width;
+    def.height = height;
+    Screen::width = width;
+    Screen::height = height;
+    if (window != nullptr) {
+        SDL_SetWindowSize(window, width, height);
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace rt {
+
+class Renderer;
+
+// How the app is brought up; filled from the command line.
+struct AppDef {
+    bool headless = false;
+    int width = 540;                        // window or headless target, pixels
+    int height = 960;
+    std::string title = "Zorvik";
+    std::string assetDir;                   // finished asset folder
+    uint64_t seed = 1;
+    // Builds the start scene: the node carrying the start component.
+    std::function<void(Scene&)> buildStartScene;
+};
+
+// The frame: input -> fixed steps -> Update -> scheduler -> LateUpdate -> deferred destroys ->
+// render. 60 frames a second of game time each frame; a window paces to the real clock,
+// headless never waits.
+class App {
+public:
+    explicit App(AppDef def);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current();
+
+    // Opens the window (unless headless); false with one line on stderr when it cannot.
+    bool Open();
+    // Builds the start scene. Start() of its components runs in the first frame.
+    void Start();
+    // One frame. Headless frames render nothing unless a screenshot asks.
+    void Frame();
+    // Runs frames in the window until quit; returns the exit status.
+    int RunWindow();
+
+    // The app going to the background and back (the pause hooks).
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused; }
+    // Leaves the app as the operating system would: pause, then the scene is removed.
+    void Leave();
+    // Leave, drop every process-wide state, and start again on the same data folder.
+    void Restart();
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    bool Screenshot(const std::string& file);
+    void Resize(int width, int height);
+
+    Scene& GetScene() { return *scene; }
+    const AppDef& Def() const { return def; }
+    bool HasWindow() const { return window != nullptr; }
+
+    // Runs after each frame (the driver and bots use it to watch the game).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
+
+private:
+    void PollEvents();
+    void RenderToWindow();
+
+    AppDef def;
+    std::unique_ptr<Scene> scene;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* windowTarget = nullptr;
+    std::unique_ptr<Renderer> windowRenderer;
+    double fixedAccumulator = 0.0;
+    bool paused = false;
+    bool left = false;
+    bool quitRequested = false;
+    std::function<void()> frameObserver;
+};
+
+} // namespace rt

@@ -1,0 +1,272 @@
+#include "loop/Driver.h"
+
+#include "core/Clock.h"
+#include "core/Node.h"
+#include "core/Time.h"
+#include "input/PointerHandler.h"
+#include "loop/App.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+struct DriverState {
+    std::map<std::string, Driver::Command> commands;
+    std::map<std::string, Driver::Dump> dumps;
+    Driver::TapHandler tap;
+};
+
+DriverState& State();
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, long long& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last && out >= 0;
+}
+
+std::string Arity(const std::vector<std::string>& args, size_t n, const char* usage) {
+    return args.size() == n ? std::string() : std::string("expected: ") + usage;
+}
+
+std::string DirectTap(App& /*app*/, Node& node) {
+    std::vector<PointerHandler*> handlers;
+    for (const auto& c : node.Components()) {
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h != nullptr && c->IsActiveAndEnabled()) {
+            handlers.push_back(h);
+        }
+    }
+    if (handlers.empty()) {
+        return "nothing at " + node.Path() + " takes a tap";
+    }
+    for (PointerHandler* h : handlers) {
+        if (!h->Interactable()) {
+            return node.Path() + " is not interactable";
+        }
+    }
+    PointerEventData e;
+    for (PointerHandler* h : handlers) h->OnPointerDown(e);
+    for (PointerHandler* h : handlers) h->OnPointerUp(e);
+    for (PointerHandler* h : handlers) h->OnPointerClick(e);
+    return {};
+}
+
+void AddBuiltins(DriverState& s) {
+    s.commands["frames"] = {"frames N",
+        [](const auto& a) {
+            long long n = 0;
+            return a.size() == 1 && ParseCount(a[0], n) ? std::string() : std::string("expected: frames N (N >= 0)");
+        },
+        [](App& app, const auto& a) {
+            long long n = 0;
+            ParseCount(a[0], n);
+            Driver::Frames(app, n);
+            return std::string();
+        }};
+    s.commands["wait"] = {"wait SECONDS",
+        [](const auto& a) {
+            double v = 0;
+            return a.size() == 1 && ParseNumber(a[0], v) && v >= 0 ? std::string()
+                                                                    : std::string("expected: wait SECONDS (>= 0)");
+        },
+        [](App& app, const auto& a) {
+            double seconds = 0;
+            ParseNumber(a[0], seconds);
+            // Frames of game time at the target rate; a paused time scale still lets frames pass.
+            Driver::Frames(app, static_cast<long long>(std::ceil(seconds * Time::targetFrameRate - 1e-6)));
+            return std::string();
+        }};
+    s.commands["tap"] = {"tap PATH",
+        [](const auto& a) { return Arity(a, 1, "tap PATH"); },
+        [](App& app, const auto& a) -> std::string {
+            Node* node = app.GetScene().FindPath(a[0]);
+            if (node == nullptr) return "no node at " + a[0];
+            if (!node->ActiveInHierarchy()) return a[0] + " is inactive";
+            const Driver::TapHandler& tap = State().tap;
+            return tap ? tap(app, *node) : DirectTap(app, *node);
+        }};
+    s.commands["clock"] = {"clock +SECONDS | clock =UNIX_SECONDS",
+        [](const auto& a) {
+            double v = 0;
+            const bool ok = a.size() == 1 && a[0].size() > 1 && (a[0][0] == '+' || a[0][0] == '=') &&
+                            ParseNumber(a[0].substr(1), v);
+            return ok ? std::string() : std::string("expected: clock +SECONDS or clock =UNIX_SECONDS");
+        },
+        [](App&, const auto& a) {
+            double v = 0;
+            ParseNumber(a[0].substr(1), v);
+            if (a[0][0] == '+') {
+                Clock::Advance(v);
+            } else {
+                Clock::Set(v);
+            }
+            return std::string();
+        }};
+    s.commands["pause"] = {"pause", [](const auto& a) { return Arity(a, 0, "pause"); },
+        [](App& app, const auto&) { app.Pause(); return std::string(); }};
+    s.commands["resume"] = {"resume", [](const auto& a) { return Arity(a, 0, "resume"); },
+        [](App& app, const auto&) { app.Resume(); return std::string(); }};
+    s.commands["restart"] = {"restart", [](const auto& a) { return Arity(a, 0, "restart"); },
+        [](App& app, const auto&) { app.Restart(); return std::string(); }};
+    s.commands["quit"] = {"quit", [](const auto& a) { return Arity(a, 0, "quit"); },
+        [](App& app, const auto&) { app.RequestQuit(); return std::string(); }};
+    s.commands["screenshot"] = {"screenshot FILE.png",
+        [](const auto& a) {
+            return a.size() == 1 && a[0].size() > 4 && a[0].substr(a[0].size() - 4) == ".png"
+                       ? std::string()
+                       : std::string("expected: screenshot FILE.png");
+        },
+        [](App& app, const auto& a) {
+            return app.Screenshot(a[0]) ? std::string() : "cannot write " + a[0];
+        }};
+    s.commands["dump"] = {"dump KIND",
+        [](const auto& a) { return Arity(a, 1, "dump KIND"); },
+        [](App&, const auto&) { return std::string(); }};  // handled in Run (it writes output)
+}
+
+DriverState& State() {
+    static DriverState state = [] {
+        DriverState s;
+        AddBuiltins(s);
+        return s;
+    }();
+    return state;
+}
+
+} // namespace
+
+void Driver::AddCommand(const std::string& name, Command command) {
+    State().commands[name] = std::move(command);
+}
+
+void Driver::AddDump(const std::string& kind, Dump dump) {
+    State().dumps[kind] = std::move(dump);
+}
+
+void Driver::SetTapHandler(TapHandler handler) {
+    State().tap = std::move(handler);
+}
+
+std::vector<std::string> Driver::Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::string text = line;
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) {
+        text.resize(hash);
+    }
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string Driver::Check(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        return {};
+    }
+    const auto it = State().commands.find(words[0]);
+    if (it == State().commands.end()) {
+        return "unknown command '" + words[0] + "'";
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    return it->second.check ? it->second.check(args) : std::string();
+}
+
+std::string Driver::Run(App& app, const std::vector<std::string>& words, std::ostream& out) {
+    if (words.empty()) {
+        return {};
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (words[0] == "dump") {
+        const auto it = State().dumps.find(args[0]);
+        if (it == State().dumps.end()) {
+            return "no dump of kind '" + args[0] + "'";
+        }
+        out << args[0] << ' ' << it->second().dump() << '\n';
+        out.flush();
+        return {};
+    }
+    return State().commands.at(words[0]).run(app, args);
+}
+
+void Driver::Frames(App& app, long long n) {
+    for (long long i = 0; i < n && !app.QuitRequested(); ++i) {
+        app.Frame();
+    }
+}
+
+int Driver::RunFile(App& app, const std::string& file, std::ostream& out) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "script: cannot read %s\n", file.c_str());
+        return kExitSyntax;
+    }
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<std::string> words = Split(line);
+        const std::string error = Check(words);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), number, error.c_str());
+            return kExitSyntax;
+        }
+        lines.push_back(std::move(words));
+    }
+    for (size_t i = 0; i < lines.size() && !app.QuitRequested(); ++i) {
+        const std::string error = Run(app, lines[i], out);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s:%zu: %s failed: %s\n", file.c_str(), i + 1, lines[i][0].c_str(), error.c_str());
+            app.Leave();
+            return kExitFailed;
+        }
+    }
+    app.Leave();
+    return kExitOk;
+}
+
+int Driver::RunStream(App& app, std::istream& in, std::ostream& out) {
+    std::string line;
+    int number = 0;
+    while (!app.QuitRequested() && std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> words = Split(line);
+        std::string error = Check(words);
+        if (!error.empty()) {
+            std::fprintf(stderr, "stdin:%d: %s\n", number, error.c_str());
+            app.Leave();
+            return kExitSyntax;
+        }
+        error = Run(app, words, out);
+        out.flush();
+        if (!error.empty()) {
+            std::fprintf(stderr, "stdin:%d: %s failed: %s\n", number, words[0].c_str(), error.c_str());
+            app.Leave();
+            return kExitFailed;
+        }
+    }
+    // The end of input leaves the app as the operating system would, so it saves.
+    app.Leave();
+    return kExitOk;
+}
+
+} // namespace rt

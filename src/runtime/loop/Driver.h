@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class App;
+class Node;
+
+// The automation driver: a script of one command a line ('#' starts a comment), used by the
+// end-to-end tests, bots and benchmarks. Exit status 0 done, 2 bad script syntax, 3 a command
+// failed (one line on stderr naming the script line and why).
+class Driver {
+public:
+    struct Command {
+        std::string usage;   // "frames N"
+        // Checks the arguments without running; returns "" or what is wrong.
+        std::function<std::string(const std::vector<std::string>& args)> check;
+        // Runs; returns "" or why it failed.
+        std::function<std::string(App& app, const std::vector<std::string>& args)> run;
+    };
+    using Dump = std::function<nlohmann::json()>;
+    // Delivers a tap to a node; returns "" or why it cannot (the UI event system installs one
+    // that hit-tests like a finger; the fallback calls the node's pointer handlers directly).
+    using TapHandler = std::function<std::string(App& app, Node& node)>;
+
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitSyntax = 2;
+    static constexpr int kExitFailed = 3;
+
+    static void AddCommand(const std::string& name, Command command);
+    static void AddDump(const std::string& kind, Dump dump);
+    static void SetTapHandler(TapHandler handler);
+
+    // Runs a whole script file (checked in full before the first command runs).
+    static int RunFile(App& app, const std::string& file, std::ostream& out);
+    // Runs commands as they arrive (standard input), flushing every output line.
+    static int RunStream(App& app, std::istream& in, std::ostream& out);
+
+    // Splits a line into words; "" when it is blank or a comment.
+    static std::vector<std::string> Split(const std::string& line);
+    // Checks one command line; "" when fine.
+    static std::string Check(const std::vector<std::string>& words);
+    // Runs one checked command line; "" when fine.
+    static std::string Run(App& app, const std::vector<std::string>& words, std::ostream& out);
+    // Advances the app by n frames, stopping early if it quits.
+    static void Frames(App& app, long long n);
+};
+
+} // namespace rt

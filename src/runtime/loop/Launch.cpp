@@ -1,0 +1,145 @@
+#include "loop/Launch.h"
+
+#include "core/Clock.h"
+#include "io/Resources.h"
+#include "io/Settings.h"
+#include "loop/App.h"
+#include "loop/Driver.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace rt {
+
+namespace {
+
+std::string DefaultAssetDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) {
+            return beside.string();
+        }
+    }
+    return "assets";
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+} // namespace
+
+int Launch(int argc, char** argv, const LaunchDef& launch) {
+    CLI::App cli{"Zorvik - a 2D physics car-battle game"};
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    std::string assetDir;
+    uint64_t seed = 1;
+    std::optional<double> clockStart;
+    std::optional<int> utcOffset;
+    std::vector<std::string> settings;
+    std::optional<int> autoplay;
+    std::string size = "540x960";
+
+    cli.add_flag("--headless", headless, "Run without a window, as fast as the CPU allows");
+    cli.add_option("--script", script, "Run a driver script (FILE, or - for standard input)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves and logs");
+    cli.add_option("--assets", assetDir, "Finished asset folder (default: next to the binary)");
+    cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds");
+    cli.add_option("--utc-offset", utcOffset, "Device time zone, seconds east of UTC");
+    cli.add_option("--setting", settings, "Override a setting, KEY=VALUE (repeatable)");
+    cli.add_option("--autoplay", autoplay, "A built-in bot plays that many gates")->check(CLI::PositiveNumber);
+    cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : Driver::kExitSyntax;
+    }
+
+    AppDef def;
+    if (!ParseSize(size, def.width, def.height)) {
+        std::fprintf(stderr, "zorvik: --size expects WIDTHxHEIGHT, e.g. 540x960\n");
+        return Driver::kExitSyntax;
+    }
+    def.assetDir = assetDir.empty() ? DefaultAssetDir() : assetDir;
+    def.seed = seed;
+    def.buildStartScene = launch.buildStartScene;
+    if (!std::filesystem::is_directory(def.assetDir)) {
+        std::fprintf(stderr, "zorvik: no asset folder at %s (build the game first, or pass --assets)\n",
+                     def.assetDir.c_str());
+        return Driver::kExitSyntax;
+    }
+    Resources::SetRoot(def.assetDir);
+    if (!dataDir.empty()) {
+        Paths::SetDataDir(dataDir);
+    }
+    Settings::Load(def.assetDir);
+    for (const std::string& kv : settings) {
+        const size_t eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "zorvik: --setting expects KEY=VALUE\n");
+            return Driver::kExitSyntax;
+        }
+        Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+
+    const bool scripted = !script.empty() || autoplay.has_value();
+    def.headless = headless;
+    // Headless runs are repeatable: the device clock moves with simulated time.
+    if (headless) {
+        Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
+    } else if (clockStart) {
+        Clock::Set(*clockStart);
+    }
+    if (utcOffset) {
+        Clock::SetUtcOffset(*utcOffset);
+    }
+
+    if (!headless && !scripted) {
+        // Probe for a display before anything starts, so the fallback is clean.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1 ||
+            std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "dummy") {
+            std::printf("zorvik: no display found; running the headless autoplay demo instead\n");
+            std::fflush(stdout);
+            def.headless = true;
+            Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
+            autoplay = launch.demoGates;
+        }
+    }
+
+    App app(def);
+    if (!app.Open()) {
+        return Driver::kExitFailed;
+    }
+    app.Start();
+
+    if (!script.empty()) {
+        return script == "-" ? Driver::RunStream(app, std::cin, std::cout) : Driver::RunFile(app, script, std::cout);
+    }
+    if (autoplay) {
+        if (!launch.autoplay) {
+            std::fprintf(stderr, "zorvik: this build has no autoplay bot\n");
+            return Driver::kExitFailed;
+        }
+        const int status = launch.autoplay(app, *autoplay, std::cout);
+        app.Leave();
+        return status;
+    }
+    if (headless) {
+        std::fprintf(stderr, "zorvik: --headless needs --script or --autoplay\n");
+        return Driver::kExitSyntax;
+    }
+    return app.RunWindow();
+}
+
+} // namespace rt
