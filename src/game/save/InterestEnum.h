@@ -1,0 +1,7 @@
+#pragma once
+
+// What the next bonus round pays.
+enum class InterestEnum {
+    Money = 0,
+    Strengthen = 1,   // material
+};

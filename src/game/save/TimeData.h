@@ -1,0 +1,11 @@
+#pragma once
+
+#include "save/TimeRecords.h"
+
+// Copies of the first-run time and the day last seen (written, not read back).
+struct TimeData {
+    FirstLogon _firstLogon;
+    SavedZeroTime _resetTime;
+};
+
+ZORVIK_JSON_RECORD(TimeData, _firstLogon, _resetTime)
