@@ -1,5 +1,6 @@
 #include "data/ConfigManager.h"
 
+#include "app/ResourcesManager.h"
 #include "io/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -70,7 +71,11 @@ bool ConfigManager::WorldBossConfigResolve() {
 
 template <class Root>
 bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Root& table) {
-    const std::shared_ptr<rt::TextAsset> asset = rt::Resources::Load<rt::TextAsset>(fromFolder, name);
+    // Through the resource cache while the app runs; straight from the package without a scene.
+    ResourcesManager* cache = ResourcesManager::Initial();
+    const std::shared_ptr<rt::TextAsset> asset = cache != nullptr
+                                                     ? cache->LoadRes<rt::TextAsset>(fromFolder, name)
+                                                     : rt::Resources::Load<rt::TextAsset>(fromFolder, name);
     if (asset == nullptr) {
         lastError = "config table " + fromFolder + "/" + name + ".json is missing";
         std::fprintf(stderr, "%s\n", lastError.c_str());
