@@ -150,7 +150,8 @@ void Node::PropagateActive(bool wasActive) {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (!n->activeSelf || n->destroyed) {
+        // Below the node that changed, an inactive child was inactive before and stays so.
+        if ((n != this && !n->activeSelf) || n->destroyed) {
             continue;
         }
         for (size_t i = 0; i < n->components.size(); ++i) {

@@ -1,0 +1,219 @@
+#include "SceneFixture.h"
+
+#include "core/Handle.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every lifecycle call into the journal, prefixed by its name.
+class Recorder : public rt::Component {
+public:
+    std::string label = "r";
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override { journal.push_back(label + ".Update"); }
+    void FixedUpdate() override { journal.push_back(label + ".FixedUpdate"); }
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+class CoreScene : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        journal.clear();
+    }
+    Recorder* Add(rt::Node* node, const std::string& label) {
+        auto* r = node->AddComponent<Recorder>();
+        journal.clear();
+        r->label = label;
+        return r;
+    }
+};
+
+TEST_F(CoreScene, LifecycleRunsInOrderAcrossFrames) {
+    rt::Node* a = scene->CreateNode("A");
+    rt::Node* b = scene->CreateNode("B");
+    a->AddComponent<Recorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Add(b, "b");
+    journal.clear();
+    a->GetComponent<Recorder>()->label = "a";
+
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                                 "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                                 "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(CoreScene, FixedUpdateRunsOncePerPhysicsStepAndNotWhilePaused) {
+    rt::Node* n = scene->CreateNode("N");
+    Add(n, "n");
+    Step(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "n.FixedUpdate"), 3);
+    rt::Time::timeScale = 0.0f;
+    journal.clear();
+    Step(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "n.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "n.Update"), 2);
+}
+
+TEST_F(CoreScene, DestructionIsDeferredToTheEndOfTheFrame) {
+    rt::Node* parent = scene->CreateNode("Parent");
+    rt::Node* child = parent->CreateChild("Child");
+    Add(parent, "p");
+    Add(child, "c");
+    Step();
+    rt::Handle<rt::Node> childHandle(child);
+
+    scene->Destroy(parent);
+    // Still in memory this frame, but the subtree never runs again.
+    EXPECT_TRUE(childHandle);
+    journal.clear();
+    Step();
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(scene->FindRoot("Parent"), nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.OnDestroy"), 1);
+}
+
+TEST_F(CoreScene, TimedDestructionWaitsForGameTime) {
+    rt::Node* n = scene->CreateNode("N");
+    rt::Handle<rt::Node> handle(n);
+    scene->Destroy(n, 0.5f);
+    Step(29);
+    EXPECT_TRUE(handle);
+    Step(2);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(CoreScene, DeactivatingAParentDisablesChildComponents) {
+    rt::Node* parent = scene->CreateNode("Parent");
+    rt::Node* child = parent->CreateChild("Child");
+    Add(child, "c");
+    Step();
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    Step();
+    EXPECT_EQ(journal.size(), 1u);
+    parent->SetActive(true);
+    EXPECT_EQ(journal.back(), "c.OnEnable");
+}
+
+TEST_F(CoreScene, StartWaitsUntilTheComponentIsFirstActive) {
+    rt::Node* n = scene->CreateNode("N");
+    n->SetActive(false);
+    Add(n, "n");
+    Step();
+    EXPECT_TRUE(journal.empty());
+    n->SetActive(true);
+    Step();
+    EXPECT_EQ(journal.front(), "n.OnEnable");
+    EXPECT_EQ(journal[1], "n.Start");
+}
+
+TEST_F(CoreScene, FindByPathAndSiblingOrder) {
+    rt::Node* car = scene->CreateNode("Car");
+    rt::Node* mount = car->CreateChild("MountPoint");
+    rt::Node* one = mount->CreateChild("One");
+    rt::Node* two = mount->CreateChild("Two");
+    EXPECT_EQ(car->Find("MountPoint/One"), one);
+    EXPECT_EQ(car->Find("MountPoint/Two"), two);
+    EXPECT_EQ(car->Find("MountPoint/Three"), nullptr);
+    EXPECT_EQ(car->Find(""), car);
+    EXPECT_EQ(scene->FindPath("Car/MountPoint/Two"), two);
+    EXPECT_EQ(scene->FindPath("MountPoint/One"), one);  // first step found anywhere
+    two->SetAsFirstSibling();
+    EXPECT_EQ(mount->GetChild(0), two);
+    EXPECT_EQ(one->Path(), "Car/MountPoint/One");
+}
+
+TEST_F(CoreScene, TurningAboutTheVerticalAxisMirrorsInX) {
+    rt::Node* car = scene->CreateNode("Car");
+    car->SetLocalPosition(rt::Vec2{10.0f, 2.0f});
+    car->SetLocalEuler({0.0f, 180.0f, 0.0f});
+    rt::Node* front = car->CreateChild("Front");
+    front->SetLocalPosition(rt::Vec2{1.5f, 0.5f});
+
+    const rt::Vec2 p = front->Position();
+    EXPECT_NEAR(p.x, 8.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 2.5f, 1e-4f);
+    EXPECT_TRUE(front->Mirrored());
+    EXPECT_NEAR(front->Right().x, -1.0f, 1e-4f);
+
+    // A child tilted up by 30° in the car's own frame tilts the other way on screen.
+    front->SetLocalAngle(30.0f);
+    EXPECT_NEAR(front->Angle(), -30.0f, 1e-3f);
+    front->SetAngle(-45.0f);
+    EXPECT_NEAR(front->Angle(), -45.0f, 1e-3f);
+    EXPECT_NEAR(front->LocalEuler().z, 45.0f, 1e-3f);
+
+    // Reparenting with the world pose kept.
+    front->SetParent(nullptr, true);
+    EXPECT_NEAR(front->Position().x, 8.5f, 1e-4f);
+    EXPECT_NEAR(front->Angle(), -45.0f, 1e-3f);
+}
+
+TEST_F(CoreScene, SchedulerTasksDieWithTheirOwner) {
+    rt::Node* owner = scene->CreateNode("Owner");
+    int ran = 0;
+    scene->GetScheduler().After(owner, 0.1f, [&] { ++ran; });
+    scene->GetScheduler().After(owner, 0.5f, [&] { ran += 10; });
+    scene->GetScheduler().After(nullptr, 0.2f, [&] { ran += 100; }, true);
+    Step(7);
+    EXPECT_EQ(ran, 1);
+    scene->Destroy(owner);
+    rt::Time::timeScale = 0.0f;  // unscaled tasks still run while the game is paused
+    Step(60);
+    EXPECT_EQ(ran, 101);
+}
+
+TEST_F(CoreScene, HandlesSeeTheEndOfComponents) {
+    rt::Node* n = scene->CreateNode("N");
+    Recorder* r = n->AddComponent<Recorder>();
+    rt::Handle<Recorder> h(r);
+    scene->Destroy(r);
+    EXPECT_EQ(n->GetComponent<Recorder>(), nullptr);  // gone for lookups at once
+    Step();
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(n->Components().empty());
+}
+
+TEST(Random, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
+    rt::Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 200; ++i) {
+        const int v = rt::Random::Range(1, 3);
+        ASSERT_GE(v, 1);
+        ASSERT_LT(v, 3);
+        first.push_back(v);
+        const float f = rt::Random::Range(0.3f, 0.5f);
+        ASSERT_GE(f, 0.3f);
+        ASSERT_LE(f, 0.5f);
+    }
+    EXPECT_NE(std::count(first.begin(), first.end(), 1), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), 2), 0);
+    EXPECT_EQ(rt::Random::Range(5, 5), 5);
+    rt::Random::InitState(42);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(rt::Random::Range(1, 3), first[static_cast<size_t>(i)]);
+        rt::Random::Range(0.3f, 0.5f);
+    }
+}
+
+} // namespace
