@@ -1,0 +1,41 @@
+#include "ui/UIBase.h"
+
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "io/Props.h"
+
+UILayer UIBase::Ref() {
+    return LayerType;
+}
+
+void UIBase::Show() {
+    GetNode()->SetActive(true);
+}
+
+void UIBase::Hide() {
+    GetScene()->Destroy(GetNode());
+}
+
+void UIBase::Freeze() {
+    GetNode()->SetActive(false);
+}
+
+void UIBase::Load(const rt::Props& props) {
+    if (!props.Has("LayerType")) {
+        return;
+    }
+    const nlohmann::json& value = props.Raw()["LayerType"];
+    if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < kUILayerCount) {
+        LayerType = static_cast<UILayer>(value.get<int>());
+        return;
+    }
+    if (value.is_string()) {
+        for (int i = 0; i < kUILayerCount; ++i) {
+            if (value.get<std::string>() == UILayerName(static_cast<UILayer>(i))) {
+                LayerType = static_cast<UILayer>(i);
+                return;
+            }
+        }
+    }
+    props.Bad("LayerType", "a layer name (\"Popup\") or number 0..6");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/Singleton.h"
+#include "core/Handle.h"
+#include "core/Node.h"
+#include "ui/UILayer.h"
+
+#include <map>
+
+// The seven layer roots: the i-th child of the canvas is the root of layer i.
+class UILayerManager : public Singleton<UILayerManager> {
+public:
+    UILayerManager();
+
+    std::map<UILayer, rt::Handle<rt::Node>> m_Layer;
+
+    // Moves a screen's node under the layer's root as its last child (drawn over the screens
+    // already there); with isLayer false it keeps its local placement.
+    void Set(rt::Node* clone, UILayer layer, bool isLayer);
+};

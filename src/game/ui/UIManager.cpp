@@ -1,0 +1,94 @@
+#include "ui/UIManager.h"
+
+#include "app/ResourcesManager.h"
+#include "core/Scene.h"
+#include "input/Input.h"
+#include "io/Template.h"
+#include "ui/UILayerManager.h"
+
+#include <nlohmann/json.hpp>
+
+UIManager::UIManager() {
+    isAdaptive = rt::Screen::width > 0 && static_cast<float>(rt::Screen::height) / rt::Screen::width >= 2.0f;
+    if (rt::Scene* scene = rt::Scene::Current()) {
+        if (rt::Node* root = scene->FindRoot("UIRoot")) {
+            m_Canvas = rt::Handle<rt::Node>(root->Find("UICanvas"));
+        }
+    }
+}
+
+UIBase* UIManager::Find(UIPanel name) const {
+    const auto it = m_Open.find(name);
+    return it != m_Open.end() ? it->second.Get() : nullptr;
+}
+
+void UIManager::UIOpenPanel(UIPanel name) {
+    UIBase* screen = Find(name);
+    if (screen == nullptr) {
+        screen = Make(name);
+    }
+    if (screen != nullptr) {
+        screen->Show();
+    }
+}
+
+void UIManager::UIClosePanel(UIPanel name) {
+    UIBase* screen = Find(name);
+    m_Open.erase(name);
+    if (screen != nullptr) {
+        screen->Hide();
+    }
+}
+
+void UIManager::UIFreezePanel(UIPanel name) {
+    if (UIBase* screen = Find(name)) {
+        screen->Freeze();
+    }
+}
+
+UIBase* UIManager::Make(UIPanel name) {
+    rt::Scene* scene = rt::Scene::Current();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<rt::Template> prefab;
+    const auto cached = m_Cache.find(name);
+    if (cached != m_Cache.end()) {
+        prefab = cached->second;
+    } else {
+        prefab = ResourcesManager::Initial()->LoadRes<rt::Template>("UI/Prefabs", UIPanelName(name));
+    }
+    if (!prefab) {
+        return nullptr;
+    }
+    rt::Node* node = prefab->Instantiate(*scene);
+    UIBase* screen = node != nullptr ? node->GetComponent<UIBase>() : nullptr;
+    if (screen == nullptr) {
+        if (node != nullptr) {
+            scene->Destroy(node);
+        }
+        return nullptr;
+    }
+    UILayerManager::Initial()->Set(node, screen->Ref(), false);
+    screen->Init();
+    m_Cache.emplace(name, prefab);
+    m_Open[name] = rt::Handle<UIBase>(screen);
+    return screen;
+}
+
+nlohmann::json UIManager::Describe() const {
+    nlohmann::json screens = nlohmann::json::object();
+    for (const auto& [panel, handle] : m_Open) {
+        const UIBase* screen = handle.Get();
+        if (screen == nullptr) {
+            continue;
+        }
+        const bool shown = screen->GetNode()->ActiveInHierarchy();
+        screens[UIPanelName(panel)] = {
+            {"layer", UILayerName(const_cast<UIBase*>(screen)->Ref())},
+            {"shown", shown},
+            {"frozen", !screen->GetNode()->ActiveSelf()},
+        };
+    }
+    return screens;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Singleton.h"
+#include "core/Handle.h"
+#include "core/Node.h"
+#include "ui/UIBase.h"
+#include "ui/UIPanel.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <memory>
+
+namespace rt {
+class Template;
+}
+
+// Owns the screens: opens (making them from "UI/Prefabs" templates, cached), freezes and closes.
+class UIManager : public Singleton<UIManager> {
+public:
+    UIManager();
+
+    std::map<UIPanel, std::shared_ptr<rt::Template>> m_Cache;
+    std::map<UIPanel, rt::Handle<UIBase>> m_Open;
+    bool isAdaptive = false;
+    rt::Handle<rt::Node> m_Canvas;
+
+    void UIOpenPanel(UIPanel name);
+    void UIClosePanel(UIPanel name);
+    void UIFreezePanel(UIPanel name);
+
+    // The display is tall: height over width at least 2.0.
+    bool IsAdaptive() const { return isAdaptive; }
+    rt::Node* M_Canvas() const { return m_Canvas.Get(); }
+
+    // The screen of that name if it exists now (shown or frozen), else null.
+    UIBase* Find(UIPanel name) const;
+    // Every existing screen: { "UIHome": { "layer": "Permanent", "shown": true, "frozen": false } }.
+    nlohmann::json Describe() const;
+
+private:
+    UIBase* Make(UIPanel name);
+};
