@@ -1,38 +1,92 @@
 #include "app/Main.h"
 
+#include "app/AndroidVibrateCtrler.h"
+#include "app/CountdownManager.h"
 #include "app/ModelManager.h"
+#include "app/PlatformTools.h"
 #include "app/ResourcesManager.h"
 #include "core/ComponentRegistry.h"
 #include "core/Time.h"
+#include "data/CheckPointManager.h"
+#include "data/ConfigManager.h"
+#include "data/ItemManager.h"
+#include "loop/App.h"
+#include "save/PlayerDataManager.h"
+#include "ui/UIManager.h"
 
 RT_REGISTER_COMPONENT(Main);
 
+namespace {
+
+// Exit status when a shipped data file cannot be read (the line saying why is already out).
+constexpr int kExitBrokenData = 4;
+
+} // namespace
+
 IVibrateCtrler* Main::InitPlatformVibrate() {
-    return nullptr;
+    return new AndroidVibrateCtrler();
 }
 
 void Main::Awake() {
     rt::Time::targetFrameRate = 60;
     rt::Time::fixedDeltaTime = 0.016666668f;
+
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    player->InitModifiedLine();
     ResourcesManager::Initial();
+    const char* folder = player->GetModifiedLine() ? ConfigManager::modifiedLineFolder : ConfigManager::standardFolder;
+    if (!ConfigManager::Initial()->Init(folder)) {
+        if (rt::App* app = rt::App::Current()) {
+            app->Abort(kExitBrokenData);
+        }
+        SetEnabled(false);
+        return;
+    }
+    ItemManager::Initial()->Init();
     ModelManager::Initial()->RegisterAll();
+    player->PlayerStorage();
+    CheckPointManager::Initial()->Init();
+    player->CheckResetTheSaveTime();
+    PlatformTools::InitVibrate(InitPlatformVibrate());
+    PlatformTools::isVibrate = player->GetIsShake();
+    ready = true;
 }
 
 void Main::Start() {
+    if (!ready) {
+        return;
+    }
+    UIManager* ui = UIManager::Initial();
+    ui->UIOpenPanel(UIPanel::UIHome);
+    ui->UIOpenPanel(UIPanel::UIDisPlay);
+    ui->UIOpenPanel(UIPanel::UINewStage);
+    ui->UIOpenPanel(UIPanel::UIMessageTips);
+    PlayerDataManager::Initial()->Storage();
 }
 
 void Main::Update() {
 }
 
 void Main::FixedUpdate() {
+    if (!ready) {
+        return;
+    }
     min -= rt::Time::fixedDeltaTime;
     if (min <= 0.0f) {
+        PlayerDataManager::Initial()->CheckResetTheSaveTime();
         min = 60.0f;
+    }
+    CountdownManager::Updata();
+}
+
+void Main::OnApplicationPause(bool paused) {
+    if (paused && ready) {
+        PlayerDataManager::Initial()->Storage();
     }
 }
 
-void Main::OnApplicationPause(bool /*paused*/) {
-}
-
 void Main::OnDestroy() {
+    if (ready) {
+        PlayerDataManager::Initial()->Storage();
+    }
 }

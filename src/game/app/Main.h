@@ -20,4 +20,7 @@ public:
     void FixedUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+
+private:
+    bool ready = false;   // every manager came up; false when a data file was broken
 };

@@ -97,6 +97,8 @@ void App::Start() {
     fixedAccumulator = 0.0;
     paused = false;
     left = false;
+    quitRequested = false;
+    abortStatus = 0;
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());
     Screen::width = def.width;

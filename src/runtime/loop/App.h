@@ -58,6 +58,9 @@ public:
     void Restart();
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
+    // Start-up cannot go on (a broken data file): quit with this exit status.
+    void Abort(int status) { quitRequested = true; abortStatus = status; }
+    int AbortStatus() const { return abortStatus; }
 
     bool Screenshot(const std::string& file);
     void Resize(int width, int height);
@@ -82,6 +85,7 @@ private:
     bool paused = false;
     bool left = false;
     bool quitRequested = false;
+    int abortStatus = 0;
     std::function<void()> frameObserver;
 };
 

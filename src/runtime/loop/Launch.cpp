@@ -122,9 +122,15 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         return Driver::kExitFailed;
     }
     app.Start();
+    if (app.AbortStatus() != 0) {
+        app.Leave();
+        return app.AbortStatus();
+    }
 
     if (!script.empty()) {
-        return script == "-" ? Driver::RunStream(app, std::cin, std::cout) : Driver::RunFile(app, script, std::cout);
+        const int status =
+            script == "-" ? Driver::RunStream(app, std::cin, std::cout) : Driver::RunFile(app, script, std::cout);
+        return app.AbortStatus() != 0 ? app.AbortStatus() : status;
     }
     if (autoplay) {
         if (!launch.autoplay) {
