@@ -1,0 +1,131 @@
+#include "audio/AudioSource.h"
+
+#include "audio/AudioClip.h"
+#include "audio/AudioDevice.h"
+#include "core/ComponentRegistry.h"
+#include "io/Props.h"
+#include "io/Resources.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(AudioSource);
+
+AudioSource::~AudioSource() {
+    ReleaseChannel();
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> newClip) {
+    if (newClip == clip) {
+        return;
+    }
+    Stop();
+    clip = std::move(newClip);
+}
+
+void AudioSource::SetVolume(float value) {
+    volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    ApplyVolume();
+}
+
+void AudioSource::SetMute(bool value) {
+    mute = value;
+    ApplyVolume();
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip || !IsActiveAndEnabled()) {
+        return;
+    }
+    playing = true;
+    playingLoop = loop;
+    startTime = AudioDevice::Now();
+
+    Mix_Chunk* chunk = clip->Chunk();
+    if (chunk == nullptr) {
+        return; // silent playback on the device clock
+    }
+    if (channel < 0 || channelGeneration != AudioDevice::Generation()) {
+        channel = AudioDevice::AcquireChannel();
+        channelGeneration = AudioDevice::Generation();
+    }
+    if (channel < 0) {
+        return;
+    }
+    ApplyVolume();
+    if (Mix_PlayChannel(channel, chunk, playingLoop ? -1 : 0) < 0) {
+        ReleaseChannel(); // the clock takes over, so the state stays true to the clip
+    }
+}
+
+void AudioSource::Stop() {
+    if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
+        Mix_HaltChannel(channel);
+    }
+    playing = false;
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!playing) {
+        return false;
+    }
+    if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
+        return Mix_Playing(channel) != 0;
+    }
+    return playingLoop || (clip && PlayingTime() < clip->length);
+}
+
+double AudioSource::PlayingTime() const {
+    return playing ? std::max(0.0, AudioDevice::Now() - startTime) : 0.0;
+}
+
+void AudioSource::Load(const Props& props) {
+    if (props.Has("clip")) {
+        const std::string path = props.String("clip");
+        const size_t slash = path.rfind('/');
+        std::shared_ptr<AudioClip> loaded;
+        if (slash != std::string::npos && slash > 0 && slash + 1 < path.size()) {
+            loaded = Resources::Load<AudioClip>(path.substr(0, slash), path.substr(slash + 1));
+        }
+        if (!loaded) {
+            props.Bad("clip", "\"Folder/Name\" of a .wav clip");
+        }
+        SetClip(loaded);
+    }
+    SetVolume(props.Float("volume", volume));
+    loop = props.Bool("loop", loop);
+    SetMute(props.Bool("mute", mute));
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+void AudioSource::OnDestroy() {
+    Stop();
+    ReleaseChannel();
+}
+
+void AudioSource::OnApplicationPause(bool paused) {
+    AudioDevice::SetPaused(paused);
+}
+
+void AudioSource::ApplyVolume() const {
+    if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
+        Mix_Volume(channel, mute ? 0 : static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
+}
+
+void AudioSource::ReleaseChannel() {
+    if (channel >= 0) {
+        AudioDevice::ReleaseChannel(channel, channelGeneration);
+        channel = -1;
+    }
+}
+
+} // namespace rt
