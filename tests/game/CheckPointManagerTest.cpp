@@ -1,6 +1,8 @@
 #include "data/CheckPointManager.h"
 
+#include "core/ProcessReset.h"
 #include "data/ConfigManager.h"
+#include "save/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,26 @@ TEST(CheckPointManagerTest, FindsGateRowsAndTheirArenas) {
     EXPECT_EQ(gates.GetCheckPoin(4), nullptr);     // past the last row
     EXPECT_EQ(gates.GetCheckPoin(0), nullptr);
 
-    EXPECT_EQ(gates.GetMapOfGate(3)->mapName, "BG_2");
-    EXPECT_EQ(gates.GetMapOfGate(2), nullptr);   // its arena does not exist
-    EXPECT_EQ(gates.GetMapOfGate(7), nullptr);   // no such gate
     EXPECT_EQ(gates.GetMap(1)->mapName, "BG_1");
     EXPECT_EQ(gates.GetMap(3), nullptr);
+
+    // The current gate is read from the player's progress at each call.
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    struct Case {
+        int gateNumber;
+        int life;              // -1: no row
+        const char* mapName;   // nullptr: no arena
+    };
+    const Case cases[] = {{3, 0, "BG_2"}, {2, 500, nullptr}, {1, 0, "BG_1"}, {4, -1, nullptr}, {0, -1, nullptr}};
+    for (const Case& c : cases) {
+        player->NextGate(c.gateNumber);
+        const CheckPoin* row = gates.GetCheckPoin();
+        EXPECT_EQ(row != nullptr ? row->life : -1, c.life) << "gate " << c.gateNumber;
+        const Map* map = gates.GetMap();
+        EXPECT_EQ(map != nullptr ? map->mapName : std::string("none"), c.mapName != nullptr ? c.mapName : "none")
+            << "gate " << c.gateNumber;
+    }
+    rt::ProcessReset::RunAll();
 }
 
 TEST(CheckPointManagerTest, InitCopiesTheLoadedGateTable) {

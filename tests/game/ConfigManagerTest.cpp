@@ -1,6 +1,8 @@
 #include "data/ConfigManager.h"
 
+#include "core/ProcessReset.h"
 #include "io/Resources.h"
+#include "save/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,23 @@ TEST_F(ConfigManagerTest, FolderChoosesTheSetButTheWorldBossIsAlwaysStandard) {
     EXPECT_EQ(Tags(config), expected);
     EXPECT_EQ(config.GetFolder(), "ModifiedLine");
     EXPECT_EQ(config.GetLastError(), "");
+}
+
+TEST_F(ConfigManagerTest, PurchaseLineFlagChoosesTheFolder) {
+    rt::ProcessReset::RunAll();
+    ConfigManager* config = ConfigManager::Initial();
+    ASSERT_TRUE(config->Init());
+    EXPECT_EQ(config->GetFolder(), "Config");
+    EXPECT_EQ(config->ConfigCar.carAll.at(0).id, 10001);
+
+    // The first purchase reloads the tables from the second set, once.
+    PlayerDataManager::Initial()->SetModifiedLine();
+    EXPECT_EQ(config->GetFolder(), "ModifiedLine");
+    EXPECT_EQ(config->ConfigCar.carAll.at(0).id, 20001);
+    EXPECT_EQ(config->ConfigWorldBoss.worldBoss.at(0).bossId, 10001);
+    ASSERT_TRUE(config->Init());
+    EXPECT_EQ(config->GetFolder(), "ModifiedLine");
+    rt::ProcessReset::RunAll();
 }
 
 TEST_F(ConfigManagerTest, EveryTableIsRequired) {

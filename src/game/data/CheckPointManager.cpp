@@ -1,9 +1,14 @@
 #include "data/CheckPointManager.h"
 
 #include "data/ConfigManager.h"
+#include "save/PlayerDataManager.h"
 
 void CheckPointManager::Init() {
     config = ConfigManager::Initial()->ConfigCheck;
+}
+
+const CheckPoin* CheckPointManager::GetCheckPoin() const {
+    return GetCheckPoin(PlayerDataManager::Initial()->GetNumber());
 }
 
 const CheckPoin* CheckPointManager::GetCheckPoin(int gateNumber) const {
@@ -15,8 +20,8 @@ const CheckPoin* CheckPointManager::GetCheckPoin(int gateNumber) const {
     return nullptr;
 }
 
-const Map* CheckPointManager::GetMapOfGate(int gateNumber) const {
-    const CheckPoin* gate = GetCheckPoin(gateNumber);
+const Map* CheckPointManager::GetMap() const {
+    const CheckPoin* gate = GetCheckPoin();
     return gate != nullptr ? GetMap(gate->map) : nullptr;
 }
 

@@ -11,10 +11,12 @@ public:
 
     void Init();
 
+    // The row of the player's current gate (read at each call), or null past the last row.
+    const CheckPoin* GetCheckPoin() const;
     // The row of the gate with that number (the first in table order), or null.
     const CheckPoin* GetCheckPoin(int gateNumber) const;
-    // The arena of that gate's row; null without a row or an arena of that id.
-    const Map* GetMapOfGate(int gateNumber) const;
+    // The arena of the current gate's row; null without a row or without an arena of that id.
+    const Map* GetMap() const;
     // The arena with that id, or null.
     const Map* GetMap(int mapId) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/ResourcesManager.h"
 #include "io/Resources.h"
+#include "save/PlayerDataManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,10 @@ std::string WithoutExceptionTag(const char* what) {
 }
 
 } // namespace
+
+bool ConfigManager::Init() {
+    return Init(PlayerDataManager::Initial()->GetModifiedLine() ? modifiedLineFolder : standardFolder);
+}
 
 bool ConfigManager::Init(const std::string& fromFolder) {
     lastError.clear();

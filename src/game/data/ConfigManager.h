@@ -22,10 +22,13 @@ public:
 
     ConfigManager() = default;
 
-    // Loads every table from `folder` ("Config" or "ModifiedLine"; the world boss always comes
-    // from "Config"). On a missing or undecodable document prints one line naming the file and
-    // where it went wrong, keeps the tables loaded before it, and returns false: start-up stops.
-    bool Init(const std::string& folder = standardFolder);
+    // Loads every table from the folder the purchase-line flag chooses: "ModifiedLine" once the
+    // player has paid (PlayerDataManager::GetModifiedLine), "Config" otherwise.
+    bool Init();
+    // Loads every table from `folder` (the world boss always comes from "Config"). On a missing
+    // or undecodable document prints one line naming the file and where it went wrong, keeps the
+    // tables loaded before it, and returns false: start-up stops.
+    bool Init(const std::string& folder);
 
     bool CarConfigResolve(const std::string& folder);
     bool CheckConfigResolve(const std::string& folder);
