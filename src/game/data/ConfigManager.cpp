@@ -2,6 +2,7 @@
 
 #include "app/ResourcesManager.h"
 #include "io/Resources.h"
+#include "save/Escaping.h"
 #include "save/PlayerDataManager.h"
 
 #include <nlohmann/json.hpp>
@@ -87,16 +88,23 @@ bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Roo
         return false;
     }
     const std::string file = asset->file.empty() ? fromFolder + "/" + name : asset->file;
+    // Parsed here for the byte position of a syntax error; decoded by the records' codec.
+    nlohmann::ordered_json json;
     try {
-        Root decoded = nlohmann::json::parse(asset->text).template get<Root>();
-        table = std::move(decoded);
-        return true;
+        json = nlohmann::ordered_json::parse(asset->text);
     } catch (const nlohmann::json::parse_error& error) {
         lastError = "config table " + file + ": byte " + std::to_string(error.byte) + ": " +
                     WithoutExceptionTag(error.what());
-    } catch (const nlohmann::json::exception& error) {
-        lastError = "config table " + file + ": " + WithoutExceptionTag(error.what());
+        std::fprintf(stderr, "%s\n", lastError.c_str());
+        return false;
     }
+    Root decoded{};
+    std::string error;
+    if (Escaping::FromJson(json, decoded, &error)) {
+        table = std::move(decoded);
+        return true;
+    }
+    lastError = "config table " + file + ": " + WithoutExceptionTag(error.c_str());
     std::fprintf(stderr, "%s\n", lastError.c_str());
     return false;
 }
