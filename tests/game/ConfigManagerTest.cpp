@@ -143,8 +143,9 @@ TEST_F(ConfigManagerTest, BadDocumentsAreReportedWithFileAndPosition) {
         EXPECT_NE(printed.find((root / "ModifiedLine").string()), std::string::npos) << printed;
         EXPECT_NE(printed.find(c.expected), std::string::npos) << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-        // A bad document replaces nothing: the standard table it would have replaced stays.
+        // A bad document replaces nothing, not even the tables read before it.
         EXPECT_EQ(config.GetFolder(), "Config");
+        EXPECT_EQ(Tags(config), std::vector<int>(8, 10001));
     }
 }
 

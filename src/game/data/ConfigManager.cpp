@@ -31,15 +31,26 @@ bool ConfigManager::Init() {
 }
 
 bool ConfigManager::Init(const std::string& fromFolder) {
-    lastError.clear();
-    const bool loaded = CarConfigResolve(fromFolder) && CheckConfigResolve(fromFolder) &&
-                        RewardConfigResolve(fromFolder) && ShowConfigResolve(fromFolder) &&
-                        WeaponConfigResolve(fromFolder) && UpgradeConfigResolve(fromFolder) &&
-                        SecretStoreConfigResolve(fromFolder) && WorldBossConfigResolve();
-    if (loaded) {
-        folder = fromFolder;
+    // All or nothing: a set that fails halfway must not leave tables of two sets mixed.
+    ConfigManager staged;
+    const bool loaded = staged.CarConfigResolve(fromFolder) && staged.CheckConfigResolve(fromFolder) &&
+                        staged.RewardConfigResolve(fromFolder) && staged.ShowConfigResolve(fromFolder) &&
+                        staged.WeaponConfigResolve(fromFolder) && staged.UpgradeConfigResolve(fromFolder) &&
+                        staged.SecretStoreConfigResolve(fromFolder) && staged.WorldBossConfigResolve();
+    lastError = staged.lastError;
+    if (!loaded) {
+        return false;
     }
-    return loaded;
+    ConfigCar = std::move(staged.ConfigCar);
+    ConfigCheck = std::move(staged.ConfigCheck);
+    ConfigReward = std::move(staged.ConfigReward);
+    ConfigShow = std::move(staged.ConfigShow);
+    ConfigWeapon = std::move(staged.ConfigWeapon);
+    ConfigUpgrade = std::move(staged.ConfigUpgrade);
+    ConfigSecretStore = std::move(staged.ConfigSecretStore);
+    ConfigWorldBoss = std::move(staged.ConfigWorldBoss);
+    folder = fromFolder;
+    return true;
 }
 
 bool ConfigManager::CarConfigResolve(const std::string& fromFolder) {

@@ -26,8 +26,8 @@ public:
     // player has paid (PlayerDataManager::GetModifiedLine), "Config" otherwise.
     bool Init();
     // Loads every table from `folder` (the world boss always comes from "Config"). On a missing
-    // or undecodable document prints one line naming the file and where it went wrong, keeps the
-    // tables loaded before it, and returns false: start-up stops.
+    // or undecodable document prints one line naming the file and where it went wrong, changes
+    // no table, and returns false: start-up stops.
     bool Init(const std::string& folder);
 
     bool CarConfigResolve(const std::string& folder);
