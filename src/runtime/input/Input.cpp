@@ -15,9 +15,14 @@ std::array<bool, 512>& Keys() {
 
 void Input::BeginFrame() {
     samples.clear();
+    captured.clear();
 }
 
 void Input::PushPointer(const PointerSample& sample) {
+    if (!captureOwner.empty()) {
+        captured.push_back(sample);
+        return;
+    }
     samples.push_back(sample);
     pointer = sample.screen;
     if (sample.phase == PointerPhase::Down) held = true;
@@ -26,6 +31,16 @@ void Input::PushPointer(const PointerSample& sample) {
 
 const std::vector<Input::PointerSample>& Input::PointerSamples() {
     return samples;
+}
+
+void Input::CapturePointer(const std::string& owner) {
+    captureOwner = owner;
+    held = false;   // a press under way belongs to nobody now
+}
+
+void Input::ReleasePointer() {
+    captureOwner.clear();
+    captured.clear();
 }
 
 void Input::SetKey(int scancode, bool down) {
@@ -40,6 +55,8 @@ bool Input::KeyHeld(int scancode) {
 
 void Input::Reset() {
     samples.clear();
+    captured.clear();
+    captureOwner.clear();
     held = false;
     pointer = {};
     gamepadX = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "core/Math.h"
 
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -23,6 +24,13 @@ public:
     static bool PointerHeld() { return held; }
     static Vec2 PointerScreen() { return pointer; }
 
+    // A full-screen host view (an ad overlay) takes the pointer: while it holds it, new samples go
+    // to CapturedSamples() alone, so nothing under it sees a press, and the driver's taps fail.
+    static void CapturePointer(const std::string& owner);
+    static void ReleasePointer();
+    static const std::string& PointerCapturedBy() { return captureOwner; }   // "" when free
+    static const std::vector<PointerSample>& CapturedSamples() { return captured; }
+
     // Keys by SDL scancode.
     static void SetKey(int scancode, bool down);
     static bool KeyHeld(int scancode);
@@ -36,6 +44,8 @@ private:
     static inline bool held = false;
     static inline Vec2 pointer;
     static inline float gamepadX = 0.0f;
+    static inline std::string captureOwner;
+    static inline std::vector<PointerSample> captured;
 };
 
 // The size of the render target in pixels.

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Node.h"
 #include "core/Time.h"
+#include "input/Input.h"
 #include "input/PointerHandler.h"
 #include "loop/App.h"
 
@@ -98,6 +99,7 @@ void AddBuiltins(DriverState& s) {
             Node* node = app.GetScene().FindPath(a[0]);
             if (node == nullptr) return "no node at " + a[0];
             if (!node->ActiveInHierarchy()) return a[0] + " is inactive";
+            if (!Input::PointerCapturedBy().empty()) return a[0] + " is covered by " + Input::PointerCapturedBy();
             const Driver::TapHandler& tap = State().tap;
             return tap ? tap(app, *node) : DirectTap(app, *node);
         }};

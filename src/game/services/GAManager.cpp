@@ -1,0 +1,44 @@
+#include "services/GAManager.h"
+
+#include "host/Analytics.h"
+#include "io/Prefs.h"
+#include "save/DateTime.h"
+#include "save/Escaping.h"
+#include "services/GADimensionality.h"
+
+#include <cstdio>
+
+void GAManager::Init() {
+    rt::Analytics::Host().Initialize();
+}
+
+void GAManager::GADesignEvent(const std::string& str) {
+    rt::Analytics::Host().NewDesignEvent(str);
+}
+
+int GAManager::Dimensionality() {
+    const int today = DateTime::LocalNow().DayNumber();
+    const std::string text = rt::Prefs::GetString(DimensionalityKey);
+
+    GADimensionality record;
+    std::string error;
+    if (text.empty()) {
+        record.count = 1;
+        record.dimensionalityTime = today;
+    } else if (!Escaping::TrySerialize(text, record, &error)) {
+        // Kept aside as the save does with a damaged record; the count starts over.
+        std::fprintf(stderr, "analytics: the stored play-day record cannot be read (%s); it starts over\n",
+                     error.c_str());
+        rt::Prefs::SetString(std::string(DimensionalityKey) + ".damaged", text);
+        record = GADimensionality{1, today};
+    } else if (record.dimensionalityTime >= today) {
+        return record.count;
+    } else {
+        if (record.count < MaxPlayDay) {
+            ++record.count;
+        }
+        record.dimensionalityTime = today;
+    }
+    rt::Prefs::SetString(DimensionalityKey, Escaping::Deserialization(record));
+    return record.count;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/Singleton.h"
+#include "services/IADPlayer.h"
+
+#include <functional>
+#include <memory>
+
+// The game's ad policy: when an interstitial may show (every `count` finished fights, or once
+// `negative` seconds have passed, by A/B group), what a rewarded request does, and what happens
+// around every ad (the game pauses and the music mutes).
+class SDKManager : public Singleton<SDKManager> {
+public:
+    using Callback = std::function<void()>;
+
+    SDKManager();
+    ~SDKManager();
+    SDKManager(const SDKManager&) = delete;
+    SDKManager& operator=(const SDKManager&) = delete;
+
+    // Shows a rewarded ad; `OnAdSuccess` runs from a later frame once it has been watched.
+    void ShowRewardAd(Callback OnAdSuccess);
+    // A result screen opened: shows an interstitial when the pacing says one is due.
+    void ShowFullAd();
+    // Time mode: at least `time` seconds between interstitials.
+    void InitTime(float time);
+    // Count mode: an interstitial every `count` fights, alternating 2 and 3 with isInterval.
+    void ChangeCount(int count, bool isInterval);
+    // Restarts the interstitial clock (after a rewarded ad has paid).
+    void SDKTime();
+    // Every frame.
+    void AdUpDate();
+
+    // Handed to AdUtils.
+    void OnPlayerRewardFail();
+    void OnAdShow();
+    void OnAdHide();
+
+    std::unique_ptr<IADPlayer> m_adPlayer;
+    bool isCustoms = false;
+    int count = 0;
+    int customsClearanceCount = 0;
+    bool isInterval = false;
+    float negative = 80.0f;     // s
+    float sdkTime = 0.0f;       // s
+    float vidoFail = 0.0f;      // s
+
+    static constexpr int RewardPlacementId = 2;
+    static constexpr float NoVideoReportSeconds = 60.0f;
+
+    // Wiring to screens and sound that are not in the game yet; start-up sets them until
+    // UIManager and AudioManager exist. openErrorScreen opens UIError when a rewarded ad was asked
+    // for and none is loaded; muteMusic and unmuteMusic are AudioManager's CloseMuise/OpenMuise.
+    static inline Callback openErrorScreen;
+    static inline Callback muteMusic;
+    static inline Callback unmuteMusic;
+
+    bool PausedByAd() const { return pausedByAd; }
+
+private:
+    bool pausedByAd = false;
+    float timeScaleBeforeAd = 1.0f;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "render/Drawable.h"
+
+namespace rt {
+
+class DesktopAdMediation;
+
+// Where the parts of the desktop ad sit on a target of the given size, in pixels.
+struct AdOverlayLayout {
+    struct Rect {
+        float x = 0, y = 0, w = 0, h = 0;
+        bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    };
+    Rect card;        // the ad itself
+    Rect close;       // the close button, top right
+    Rect countdown;   // the seconds left, where the close button will be
+    Rect progress;    // the bar under the card
+    Rect banner;      // the banner strip
+
+    static AdOverlayLayout For(int width, int height, bool bannerAtTop = false);
+};
+
+// The desktop mediation's presence in the scene: ticks it every frame with real frame time,
+// hands it the pointer while an ad covers the screen, and draws the banner and the ad on top of
+// everything else (screen pass, last).
+class AdOverlay : public Component, public Drawable {
+public:
+    explicit AdOverlay(DesktopAdMediation* mediation = nullptr) : mediation(mediation) {}
+
+    void Bind(DesktopAdMediation* owner) { mediation = owner; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    Pass RenderPass() const override { return Pass::Screen; }
+    float SortKey() const override { return 1.0e30f; }
+    void Draw(Renderer& renderer, const RenderView& view) override;
+
+private:
+    void HandlePointer();
+    void DrawBanner(Renderer& renderer) const;
+    void DrawAd(Renderer& renderer) const;
+
+    DesktopAdMediation* mediation = nullptr;
+    bool pressOnClose = false;   // a press began on the close button
+    bool pressOnCard = false;    // a press began on the ad itself
+};
+
+} // namespace rt

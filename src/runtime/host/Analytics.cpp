@@ -1,0 +1,146 @@
+#include "host/Analytics.h"
+
+#include "core/Clock.h"
+#include "core/ProcessReset.h"
+#include "io/Settings.h"
+#include "loop/Driver.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+std::unique_ptr<Analytics>& HostSlot() {
+    static std::unique_ptr<Analytics> host;
+    return host;
+}
+
+// A new process starts with a fresh SDK (the file keeps what earlier runs wrote).
+const StaticReset resetHost{[] { HostSlot().reset(); }};
+
+// `dump analytics`: what this run has sent.
+const bool analyticsDump = [] {
+    Driver::AddDump("analytics", [] {
+        if (const auto* desktop = dynamic_cast<const DesktopAnalytics*>(&Analytics::Host())) {
+            return desktop->Summary();
+        }
+        return nlohmann::json::object();
+    });
+    return true;
+}();
+
+double NowSeconds() {
+    // Milliseconds are plenty, and keep the lines short.
+    return std::round(Clock::UtcNowSeconds() * 1000.0) / 1000.0;
+}
+
+} // namespace
+
+Analytics& Analytics::Host() {
+    std::unique_ptr<Analytics>& host = HostSlot();
+    if (!host) {
+        host = std::make_unique<DesktopAnalytics>();
+    }
+    return *host;
+}
+
+void Analytics::SetHost(std::unique_ptr<Analytics> analytics) {
+    HostSlot() = std::move(analytics);
+}
+
+DesktopAnalytics::DesktopAnalytics(std::string file_) : file(std::move(file_)) {}
+
+DesktopAnalytics::~DesktopAnalytics() {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void DesktopAnalytics::Initialize() {
+    initialized = true;
+    Append({{"type", "init"}});
+}
+
+void DesktopAnalytics::NewDesignEvent(const std::string& eventId) {
+    nlohmann::ordered_json line{{"type", "design"}, {"event", eventId}};
+    if (!dimension01.empty()) line["dimension01"] = dimension01;
+    if (!dimension02.empty()) line["dimension02"] = dimension02;
+    Append(std::move(line));
+}
+
+void DesktopAnalytics::SetCustomDimension01(const std::string& value) {
+    dimension01 = value;
+    Append({{"type", "dimension"}, {"index", 1}, {"value", value}});
+}
+
+void DesktopAnalytics::SetCustomDimension02(const std::string& value) {
+    dimension02 = value;
+    Append({{"type", "dimension"}, {"index", 2}, {"value", value}});
+}
+
+nlohmann::json DesktopAnalytics::Summary() const {
+    nlohmann::json events = nlohmann::json::array();
+    nlohmann::json changes = nlohmann::json::array();
+    for (const nlohmann::ordered_json& line : lines) {
+        const std::string type = line.value("type", "");
+        if (type == "design") {
+            events.push_back(line.value("event", ""));
+        } else if (type == "dimension") {
+            changes.push_back({{"index", line.value("index", 0)}, {"value", line.value("value", "")}});
+        }
+    }
+    nlohmann::json summary{{"initialized", initialized}, {"events", events}};
+    summary["dimension01"] = dimension01.empty() ? nlohmann::json() : nlohmann::json(dimension01);
+    summary["dimension02"] = dimension02.empty() ? nlohmann::json() : nlohmann::json(dimension02);
+    summary["dimensionChanges"] = changes;
+    return summary;
+}
+
+void DesktopAnalytics::Append(nlohmann::ordered_json line) {
+    nlohmann::ordered_json stamped{{"time", NowSeconds()}};
+    stamped.update(line);
+    lines.push_back(stamped);
+
+    if (writeFailed) {
+        return;
+    }
+    if (fd < 0) {
+        if (file.empty()) {
+            file = Paths::DataDir() + "/analytics.jsonl";
+        }
+        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            // Fire and forget: the game goes on; the lines stay in memory for the dump.
+            std::fprintf(stderr, "analytics: cannot write %s (%s); keeping events in memory only\n", file.c_str(),
+                         std::strerror(errno));
+            writeFailed = true;
+            return;
+        }
+    }
+    // One write per line, so a crash never leaves half a line behind another.
+    const std::string text =
+        stamped.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            std::fprintf(stderr, "analytics: cannot write %s (%s); keeping events in memory only\n", file.c_str(),
+                         std::strerror(errno));
+            writeFailed = true;
+            return;
+        }
+        written += static_cast<size_t>(n);
+    }
+}
+
+} // namespace rt
