@@ -53,7 +53,10 @@ void CountdownManager::Shake(std::function<void()> onVibrateEnd) {
 }
 
 int64_t CountdownManager::DateTimeToUnixTimestamp(const DateTime& t) {
-    return std::llround(t.ToUnixSeconds());
+    // In whole ticks: a double of today's seconds cannot hold the last digit of a tick.
+    const int64_t ticks = t.ticks - DateTime::UnixEpochTicks;
+    const int64_t half = DateTime::TicksPerSecond / 2;
+    return ticks >= 0 ? (ticks + half) / DateTime::TicksPerSecond : -((-ticks + half) / DateTime::TicksPerSecond);
 }
 
 DateTime CountdownManager::ConvertIntDateTime(double d) {

@@ -41,7 +41,10 @@ public:
             return true;
         } catch (const nlohmann::json::exception& e) {
             if (error != nullptr) {
-                *error = e.what();
+                // nlohmann starts with "[json.exception.<kind>.<id>] "; the reader wants the rest.
+                const std::string what = e.what();
+                const size_t tag = what.rfind("] ", what.find(' '));
+                *error = what.front() == '[' && tag != std::string::npos ? what.substr(tag + 2) : what;
             }
             return false;
         }

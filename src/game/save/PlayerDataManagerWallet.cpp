@@ -307,6 +307,7 @@ void PlayerDataManager::BuyAdv() {
         return;
     }
     data.isAdv = true;
+    // The banner itself is hidden by the ads service (AdUtils::HideBanner) once it exists.
 }
 
 const std::vector<PlayerProperty>& PlayerDataManager::GetProperty() const {
