@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     const std::string text = buffer.str();
 
     try {
-        (void)nlohmann::json::parse(text);
+        const nlohmann::json document = nlohmann::json::parse(text);
+        static_cast<void>(document);
     } catch (const nlohmann::json::parse_error& e) {
         size_t line = 0;
         size_t column = 0;
