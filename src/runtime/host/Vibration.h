@@ -26,7 +26,8 @@ struct VibrationRequest {
 // that tests and the driver can see them.
 class Vibration {
 public:
-    static constexpr const char* DesktopClass = "zorvik.host.DesktopVibrator";
+    // The phone host's system-utilities class; the desktop stand-in answers to the same name.
+    static constexpr const char* DesktopClass = "com.zorvik.carbattle.SystemUtils";
 
     // The host object of that class, or null when the host has none.
     static Vibrator* Find(const std::string& className);
