@@ -7,7 +7,8 @@ assets=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-run() { "$zorvik" --headless --assets "$assets" --data-dir "$work/data" --clock 1767225600 "$@"; }
+# No time server: the first run takes the device clock (and sends nothing off the machine).
+run() { "$zorvik" --headless --assets "$assets" --data-dir "$work/data" --clock 1767225600 --setting time_server= "$@"; }
 
 cat > "$work/good.txt" <<'SCRIPT'
 # start, run a while, take a picture, come back as a new process would
