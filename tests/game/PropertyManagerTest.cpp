@@ -1,11 +1,29 @@
 #include "data/PropertyManager.h"
 
 #include "core/ProcessReset.h"
+#include "host/Analytics.h"
 #include "save/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
+
+// Keeps the design events the game sends.
+class RecordingAnalytics : public rt::Analytics {
+public:
+    explicit RecordingAnalytics(std::vector<std::string>* sink) : events(sink) {}
+    void Initialize() override {}
+    void NewDesignEvent(const std::string& eventId) override { events->push_back(eventId); }
+    void SetCustomDimension01(const std::string&) override {}
+    void SetCustomDimension02(const std::string&) override {}
+
+private:
+    std::vector<std::string>* events;
+};
 
 class PropertyManagerTest : public ::testing::Test {
 protected:
@@ -14,8 +32,14 @@ protected:
         // A player who has Life at 2 and Earnings at 0, and no Defend or Weight entry.
         PlayerDataManager::Initial()->GetPropertyList() = {{1, 2}, {4, 0}};
         PropertyManager::Initial()->Init();
+        rt::Analytics::SetHost(std::make_unique<RecordingAnalytics>(&events));
     }
-    void TearDown() override { rt::ProcessReset::RunAll(); }
+    void TearDown() override {
+        rt::Analytics::SetHost(nullptr);
+        rt::ProcessReset::RunAll();
+    }
+
+    std::vector<std::string> events;
 };
 
 TEST_F(PropertyManagerTest, ReadsAndRaisesThePlayersOwnLevels) {
@@ -33,10 +57,14 @@ TEST_F(PropertyManagerTest, ReadsAndRaisesThePlayersOwnLevels) {
     // The raised level is the player's, so the save writes it.
     EXPECT_EQ(PlayerDataManager::Initial()->GetProperty().at(1).propertylevel, 2);
 
-    // Without an entry of that type nothing changes.
+    // Each raise reports the level reached.
+    EXPECT_EQ(events, (std::vector<std::string>{"upgrade_coin_Level_1", "upgrade_coin_Level_2", "upgrade_hp_Level_3"}));
+
+    // Without an entry of that type nothing changes and nothing is reported.
     properties->ElevateProperty(2);
     EXPECT_EQ(properties->GetPropertyLevel(2), -1);
     EXPECT_EQ(PlayerDataManager::Initial()->GetProperty().size(), 2u);
+    EXPECT_EQ(events.size(), 3u);
 }
 
 TEST_F(PropertyManagerTest, WithoutInitThereAreNoLevels) {
@@ -44,6 +72,7 @@ TEST_F(PropertyManagerTest, WithoutInitThereAreNoLevels) {
     EXPECT_EQ(unbound.GetPropertyLevel(1), -1);
     unbound.ElevateProperty(1);
     EXPECT_EQ(PlayerDataManager::Initial()->GetProperty().at(0).propertylevel, 2);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(PropertyManagerEventTest, EventNamesFollowTheProperty) {

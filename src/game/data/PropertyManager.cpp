@@ -1,6 +1,8 @@
 #include "data/PropertyManager.h"
 
 #include "save/PlayerDataManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
 
 void PropertyManager::Init() {
     properties = &PlayerDataManager::Initial()->GetPropertyList();
@@ -23,18 +25,17 @@ void PropertyManager::ElevateProperty(int type) {
         return;
     }
     PlayerDataManager::Initial()->SetProperty(type, 1);
-    const std::string event = LevelEventName(type, GetPropertyLevel(type));
-    (void)event;
+    GAManager::Initial()->GADesignEvent(LevelEventName(type, GetPropertyLevel(type)));
 }
 
 std::string PropertyManager::LevelEventName(int type, int level) {
     const char* prefix = nullptr;
     switch (type) {
-    case 1: prefix = "upgrade_hp_Level_"; break;
-    case 2: prefix = "upgrade_defense_Level_"; break;
-    case 3: prefix = "upgrade_weight_Level_"; break;
-    case 4: prefix = "upgrade_coin_Level_"; break;
+    case 1: prefix = GADotID::UpgradeHpLevel; break;
+    case 2: prefix = GADotID::UpgradeDefenseLevel; break;
+    case 3: prefix = GADotID::UpgradeWeightLevel; break;
+    case 4: prefix = GADotID::UpgradeCoinLevel; break;
     default: return std::string();
     }
-    return prefix + std::to_string(level);
+    return std::string(prefix) + std::to_string(level);
 }
