@@ -49,8 +49,8 @@ Mix_Chunk* AudioClip::Chunk() {
     if (!AudioDevice::HasMixer()) {
         return nullptr;
     }
-    if (chunk != nullptr && chunkGeneration == AudioDevice::Generation()) {
-        return chunk;
+    if (chunkGeneration == AudioDevice::Generation()) {
+        return chunk; // decoded for this device, or known not to decode: no second try per play
     }
     FreeChunk();
     chunk = Mix_LoadWAV(file.c_str());
