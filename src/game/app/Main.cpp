@@ -10,6 +10,7 @@
 #include "data/CheckPointManager.h"
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
+#include "data/PropertyManager.h"
 #include "loop/App.h"
 #include "save/PlayerDataManager.h"
 #include "ui/UIManager.h"
@@ -34,8 +35,7 @@ void Main::Awake() {
     PlayerDataManager* player = PlayerDataManager::Initial();
     player->InitModifiedLine();
     ResourcesManager::Initial();
-    const char* folder = player->GetModifiedLine() ? ConfigManager::modifiedLineFolder : ConfigManager::standardFolder;
-    if (!ConfigManager::Initial()->Init(folder)) {
+    if (!ConfigManager::Initial()->Init()) {  // the purchase-line flag picks the folder
         if (rt::App* app = rt::App::Current()) {
             app->Abort(kExitBrokenData);
         }
@@ -45,6 +45,7 @@ void Main::Awake() {
     ItemManager::Initial()->Init();
     ModelManager::Initial()->RegisterAll();
     player->PlayerStorage();
+    PropertyManager::Initial()->Init();
     CheckPointManager::Initial()->Init();
     player->CheckResetTheSaveTime();
     PlatformTools::InitVibrate(InitPlatformVibrate());
