@@ -13,6 +13,7 @@
 #include "data/PropertyManager.h"
 #include "loop/App.h"
 #include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
 #include "ui/UIManager.h"
 
 RT_REGISTER_COMPONENT(Main);
@@ -45,6 +46,7 @@ void Main::Awake() {
     ItemManager::Initial()->Init();
     ModelManager::Initial()->RegisterAll();
     player->PlayerStorage();
+    AudioManager::Initial()->Init();
     PropertyManager::Initial()->Init();
     CheckPointManager::Initial()->Init();
     player->CheckResetTheSaveTime();
