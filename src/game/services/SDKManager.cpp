@@ -4,9 +4,11 @@
 #include "host/Analytics.h"
 #include "save/PlayerDataManager.h"
 #include "services/AdUtils.h"
+#include "services/AudioManager.h"
 #include "services/GADotID.h"
 #include "services/GAManager.h"
 #include "services/MaxAdPlayer.h"
+#include "ui/UIManager.h"
 
 SDKManager::SDKManager() : m_adPlayer(std::make_unique<MaxAdPlayer>()) {
     negative = 80.0f;
@@ -81,9 +83,7 @@ void SDKManager::AdUpDate() {
 }
 
 void SDKManager::OnPlayerRewardFail() {
-    if (openErrorScreen) {
-        openErrorScreen();
-    }
+    UIManager::Initial()->UIOpenPanel(UIPanel::UIError);
     if (vidoFail >= NoVideoReportSeconds) {
         GAManager::Initial()->GADesignEvent(GADotID::NoVideo);
         vidoFail = 0.0f;
@@ -97,8 +97,8 @@ void SDKManager::OnAdShow() {
         timeScaleBeforeAd = rt::Time::timeScale;
     }
     rt::Time::timeScale = 0.0f;
-    if (muteMusic) {
-        muteMusic();
+    if (AudioManager* audio = AudioManager::Initial()) {
+        audio->CloseMuise();
     }
 }
 
@@ -109,7 +109,7 @@ void SDKManager::OnAdHide() {
     }
     pausedByAd = false;
     rt::Time::timeScale = timeScaleBeforeAd;
-    if (unmuteMusic) {
-        unmuteMusic();
+    if (AudioManager* audio = AudioManager::Initial()) {
+        audio->OpenMuise();
     }
 }

@@ -48,13 +48,6 @@ public:
     static constexpr int RewardPlacementId = 2;
     static constexpr float NoVideoReportSeconds = 60.0f;
 
-    // Wiring to screens and sound that are not in the game yet; start-up sets them until
-    // UIManager and AudioManager exist. openErrorScreen opens UIError when a rewarded ad was asked
-    // for and none is loaded; muteMusic and unmuteMusic are AudioManager's CloseMuise/OpenMuise.
-    static inline Callback openErrorScreen;
-    static inline Callback muteMusic;
-    static inline Callback unmuteMusic;
-
     bool PausedByAd() const { return pausedByAd; }
 
 private:
