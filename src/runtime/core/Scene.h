@@ -51,6 +51,8 @@ public:
     void Destroy(Component* component, float delay = 0.0f);
     // Destroys everything at once (app teardown): OnDisable/OnDestroy run, systems are dropped.
     void Clear();
+    // Inside Clear(): the whole scene is going away.
+    bool Clearing() const { return clearing; }
 
     // ---- the frame, called by the app loop in this order
     void RunStarts();

@@ -1,0 +1,33 @@
+#include "physics/CircleCollider2D.h"
+
+#include "core/ComponentRegistry.h"
+#include "io/Props.h"
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(CircleCollider2D);
+
+void CircleCollider2D::Load(const Props& props) {
+    const float read = props.Float("radius", radius);
+    if (read < 0.0f) {
+        props.Bad("radius", "a number >= 0");
+    } else {
+        radius = read;
+    }
+    Collider2D::Load(props);
+}
+
+void CircleCollider2D::SetRadius(float value) {
+    radius = value < 0.0f ? 0.0f : value;
+    Changed();
+}
+
+void CircleCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+    ColliderShape circle;
+    circle.kind = ColliderShape::Kind::Circle;
+    circle.points = {Offset()};
+    circle.radius = radius;
+    out.push_back(std::move(circle));
+}
+
+} // namespace rt

@@ -1,0 +1,43 @@
+#include "physics/EdgeCollider2D.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "io/Props.h"
+
+#include <cstdio>
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(EdgeCollider2D);
+
+EdgeCollider2D::EdgeCollider2D() : points{{-0.5f, 0.0f}, {0.5f, 0.0f}} {}
+
+void EdgeCollider2D::Load(const Props& props) {
+    std::vector<Vec2> read;
+    if (ReadPoints(props, "points", 2, read)) {
+        points = std::move(read);
+    }
+    Collider2D::Load(props);
+}
+
+void EdgeCollider2D::SetPoints(std::vector<Vec2> value) {
+    if (value.size() < 2) {
+        std::fprintf(stderr, "edge collider on %s: needs at least two points, kept the old ones\n",
+                     GetNode() != nullptr ? GetNode()->Path().c_str() : "?");
+        return;
+    }
+    points = std::move(value);
+    Changed();
+}
+
+void EdgeCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+    const Vec2 o = Offset();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        ColliderShape edge;
+        edge.kind = ColliderShape::Kind::Edge;
+        edge.points = {points[i] + o, points[i + 1] + o};
+        out.push_back(std::move(edge));
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/Handle.h"
+#include "core/Math.h"
+#include "core/Scene.h"
+#include "physics/CollisionListener.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace rt {
+
+class Collider2D;
+class PhysicsDebugDraw;
+class Rigidbody2D;
+class WheelJoint2D;
+
+// What a ray met: nearest first, one entry per collider.
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point;              // world; the origin for a collider the ray starts in
+    Vec2 normal;             // unit surface normal; against the ray when it starts inside
+    float distance = 0.0f;   // units from the origin
+};
+
+// Layer masks are bits of Node::layer (0..31).
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+// The scene's 2D physics on Box2D: bodies, colliders and wheel joints register here when they
+// are enabled. Each physics step it (1) takes node moves made by the game as teleports and
+// rebuilds shapes whose node scale or mirroring changed, (2) steps Box2D, (3) writes the body
+// poses back to their nodes, (4) sends contact and trigger reports (see CollisionListener).
+// With the setting physics_debug=1 every collider is outlined on top of the world.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    Vec2 Gravity() const;                       // units/s², default (0, -9.81)
+    void SetGravity(Vec2 value);
+
+    void FixedStep(float dt) override;
+    void OnComponentDestroyed(Component* component) override;
+
+    // ---- queries (as of the last step; bodies moved since then are where the step left them)
+    // Every collider along the ray, nearest first; colliders the origin lies in come first at
+    // distance 0. A zero direction or a distance <= 0 finds nothing.
+    std::vector<RaycastHit2D> RayCastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = kAllLayers,
+                                         bool includeTriggers = true) const;
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers,
+                                             bool includeTriggers = true) const;
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = kAllLayers,
+                                              bool includeTriggers = true) const;
+    // size in units, angle in degrees.
+    std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angle, uint32_t layerMask = kAllLayers,
+                                           bool includeTriggers = true) const;
+
+    // ---- filtering (read when two colliders first meet)
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
+
+    void SetDebugDraw(bool on);
+    bool DebugDraw() const { return debugDraw != nullptr; }
+
+    int BodyCount() const { return static_cast<int>(bodies.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders.size()); }
+    b2World& Box2D() { return *world; }
+    const b2World& Box2D() const { return *world; }
+
+    // ---- for the physics components
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void ApplyMass(Rigidbody2D& body);
+    void ApplyConstraints(Rigidbody2D& body);
+    void AddCollider(Collider2D& collider);
+    // sendExits false: gone without reports (teardown).
+    void RemoveCollider(Collider2D& collider, bool sendExits = true);
+    void RebuildCollider(Collider2D& collider);
+    void AddJoint(WheelJoint2D& joint);
+    void RemoveJoint(WheelJoint2D& joint);
+    void BuildJoint(WheelJoint2D& joint);     // (re)made when its bodies or anchors changed
+    void UpdateJoint(WheelJoint2D& joint);    // motor and suspension only
+    bool Touching(const Collider2D* a, const Collider2D* b) const;
+    bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
+
+private:
+    class Listener;
+
+    // Two colliders in touch; `a` has the lower id. Contact data is seen from `a`.
+    struct Pair {
+        Handle<Collider2D> a;
+        Handle<Collider2D> b;
+        Handle<Rigidbody2D> bodyA;
+        Handle<Rigidbody2D> bodyB;
+        bool trigger = false;
+        Vec2 point;
+        Vec2 normal;             // from b toward a
+        Vec2 relativeVelocity;   // b's minus a's
+        int count = 0;
+        Vec2 points[2];
+    };
+    enum class Phase { Enter, Stay, Exit };
+    struct Report {
+        Phase phase;
+        Pair pair;
+    };
+
+    static uint64_t Key(uint32_t idA, uint32_t idB);
+
+    // sync and step
+    void SyncFromNodes(float dt);
+    void WriteToNodes();
+    void Attach(Collider2D& collider);
+    void Detach(Collider2D& collider);
+    void BuildFixtures(Collider2D& collider);
+    void DestroyFixtures(Collider2D& collider);
+    void RebuildLock(Rigidbody2D& body);
+    void DestroyJoint(WheelJoint2D& joint);
+    void DestroyJointsOf(b2Body* body);
+
+    // reports
+    void CollectPairs(std::map<uint64_t, Pair>& out);
+    void CollectStaticTriggers(std::map<uint64_t, Pair>& out);
+    void SendReports();
+    void EndPairsOf(const Collider2D& collider);
+    void Deliver(const Report& report);
+    void DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
+                     const Collision2D& collision);
+
+    Scene& scene;
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<Listener> listener;
+    b2Body* ground = nullptr;                   // the world end of joints without a body
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<WheelJoint2D*> joints;
+    uint32_t nextColliderId = 1;
+    std::map<uint64_t, Pair> touching;
+    std::map<uint64_t, Vec2> approach;          // relative velocity when a contact began, this step
+    uint32_t ignoredLayers[32] = {};            // bit j of [i]: layers i and j do not meet
+    std::set<uint64_t> ignoredPairs;
+    std::unique_ptr<PhysicsDebugDraw> debugDraw;
+    bool stepping = false;
+};
+
+} // namespace rt

@@ -1,0 +1,276 @@
+// Contact and trigger reports: which colliders touch after a step, compared with the step before.
+
+#include "physics/PhysicsWorld.h"
+
+#include "core/Node.h"
+#include "physics/Collider2D.h"
+#include "physics/PhysicsMath.h"
+#include "physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+namespace rt {
+
+using detail::FromB2;
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+// A component that may still hear of the world: not destroyed, nor anything above it.
+bool Deliverable(const Component* c) {
+    if (c == nullptr || !c->IsActiveAndEnabled()) {
+        return false;
+    }
+    for (const Node* n = c->GetNode(); n != nullptr; n = n->Parent()) {
+        if (n->IsDestroyed()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Node* Collision2D::OtherNode() const {
+    return other != nullptr ? other->GetNode() : nullptr;
+}
+
+void PhysicsWorld::CollectPairs(std::map<uint64_t, Pair>& out) {
+    for (b2Contact* contact = world->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) {
+            continue;
+        }
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        if (ca == nullptr || cb == nullptr || ca == cb) {
+            continue;
+        }
+        const uint64_t key = Key(ca->id, cb->id);
+        if (out.count(key) != 0) {
+            continue;   // another pair of their fixtures said it first
+        }
+        const bool swap = ca->id > cb->id;
+        Collider2D* low = swap ? cb : ca;
+        Collider2D* high = swap ? ca : cb;
+        Pair pair;
+        pair.a.Reset(low);
+        pair.b.Reset(high);
+        pair.bodyA.Reset(low->attached);
+        pair.bodyB.Reset(high->attached);
+        pair.trigger = fa->IsSensor() || fb->IsSensor();
+        if (!pair.trigger) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            pair.count = contact->GetManifold()->pointCount;
+            for (int i = 0; i < pair.count; ++i) {
+                pair.points[i] = FromB2(manifold.points[i]);
+            }
+            pair.point = pair.count == 2 ? (pair.points[0] + pair.points[1]) * 0.5f : pair.points[0];
+            // Box2D's normal points from fixture A to fixture B; ours from b toward a.
+            const Vec2 n = FromB2(manifold.normal);
+            pair.normal = swap ? n : -n;
+            const b2Body* lowBody = swap ? fb->GetBody() : fa->GetBody();
+            const b2Body* highBody = swap ? fa->GetBody() : fb->GetBody();
+            const b2Vec2 p(pair.point.x, pair.point.y);
+            pair.relativeVelocity =
+                FromB2(highBody->GetLinearVelocityFromWorldPoint(p) - lowBody->GetLinearVelocityFromWorldPoint(p));
+        }
+        out.emplace(key, pair);
+    }
+}
+
+// Box2D makes no contacts between bodies of which neither is dynamic, but a trigger moved by
+// its node or a kinematic shot must still find static walls and other kinematic bodies.
+void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* fixture) override {
+            found.push_back(fixture);
+            return true;
+        }
+    };
+    for (Collider2D* c : colliders) {
+        if (!c->isTrigger || c->fixtures.empty() || c->fixtureBody->GetType() == b2_dynamicBody) {
+            continue;
+        }
+        const b2Body* body = c->fixtureBody;
+        for (b2Fixture* f : c->fixtures) {
+            Query query;
+            world->QueryAABB(&query, f->GetAABB(0));
+            for (b2Fixture* g : query.found) {
+                const b2Body* otherBody = g->GetBody();
+                Collider2D* other = ColliderOf(g);
+                if (otherBody == body || otherBody->GetType() == b2_dynamicBody || other == nullptr || other == c ||
+                    !ShouldCollide(c, other)) {
+                    continue;
+                }
+                const uint64_t key = Key(c->id, other->id);
+                if (out.count(key) != 0) {
+                    continue;
+                }
+                bool overlap = false;
+                for (int32 child = 0; child < g->GetShape()->GetChildCount() && !overlap; ++child) {
+                    overlap = b2TestOverlap(f->GetShape(), 0, g->GetShape(), child, body->GetTransform(),
+                                            otherBody->GetTransform());
+                }
+                if (!overlap) {
+                    continue;
+                }
+                const bool swap = c->id > other->id;
+                Pair pair;
+                pair.a.Reset(swap ? other : c);
+                pair.b.Reset(swap ? c : other);
+                pair.bodyA.Reset(pair.a.Get()->attached);
+                pair.bodyB.Reset(pair.b.Get()->attached);
+                pair.trigger = true;
+                out.emplace(key, pair);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SendReports() {
+    std::map<uint64_t, Pair> current;
+    CollectPairs(current);
+    CollectStaticTriggers(current);
+
+    std::vector<Report> reports;
+    reports.reserve(current.size() + touching.size());
+    for (const auto& [key, pair] : touching) {
+        if (current.count(key) == 0) {
+            Report exit{Phase::Exit, pair};
+            exit.pair.count = 0;
+            reports.push_back(exit);
+        }
+    }
+    for (auto& [key, pair] : current) {
+        if (touching.count(key) != 0) {
+            reports.push_back({Phase::Stay, pair});
+            continue;
+        }
+        if (!pair.trigger) {
+            if (const auto it = approach.find(key); it != approach.end()) {
+                pair.relativeVelocity = it->second;
+            }
+        }
+        reports.push_back({Phase::Enter, pair});
+    }
+    touching.swap(current);
+    approach.clear();
+
+    for (const Report& report : reports) {
+        Deliver(report);
+    }
+}
+
+void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
+    std::vector<Report> reports;
+    for (auto it = touching.begin(); it != touching.end();) {
+        const Collider2D* a = it->second.a.Get();
+        const Collider2D* b = it->second.b.Get();
+        if (a == &collider || b == &collider || a == nullptr || b == nullptr) {
+            Report exit{Phase::Exit, it->second};
+            exit.pair.count = 0;
+            reports.push_back(exit);
+            it = touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (scene.Clearing()) {
+        return;
+    }
+    for (const Report& report : reports) {
+        Deliver(report);
+    }
+}
+
+void PhysicsWorld::Deliver(const Report& report) {
+    Collider2D* a = report.pair.a.Get();
+    Collider2D* b = report.pair.b.Get();
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    const uint64_t key = Key(a->id, b->id);
+    // An earlier report's handler may have ended this contact; its exit has gone out already.
+    const auto stillTouching = [this, key, &report] {
+        return report.phase == Phase::Exit || touching.count(key) != 0;
+    };
+    if (!stillTouching()) {
+        return;
+    }
+    Rigidbody2D* bodyA = report.pair.bodyA.Get();
+    Rigidbody2D* bodyB = report.pair.bodyB.Get();
+
+    Collision2D seenByA;
+    seenByA.collider = a;
+    seenByA.other = b;
+    seenByA.rigidbody = bodyA;
+    seenByA.otherRigidbody = bodyB;
+    seenByA.point = report.pair.point;
+    seenByA.normal = report.pair.normal;
+    seenByA.relativeVelocity = report.pair.relativeVelocity;
+    seenByA.contactCount = report.pair.count;
+    seenByA.points[0] = report.pair.points[0];
+    seenByA.points[1] = report.pair.points[1];
+    DeliverSide(report.phase, report.pair.trigger, a, b, bodyA, seenByA);
+
+    if (!stillTouching() || report.pair.b.Get() == nullptr) {
+        return;
+    }
+    Collision2D seenByB = seenByA;
+    seenByB.collider = b;
+    seenByB.other = a;
+    seenByB.rigidbody = report.pair.bodyB.Get();
+    seenByB.otherRigidbody = report.pair.bodyA.Get();
+    seenByB.normal = -seenByA.normal;
+    seenByB.relativeVelocity = -seenByA.relativeVelocity;
+    DeliverSide(report.phase, report.pair.trigger, b, a, seenByB.rigidbody, seenByB);
+}
+
+void PhysicsWorld::DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
+                               const Collision2D& collision) {
+    Node* nodes[2] = {self->GetNode(), selfBody != nullptr ? selfBody->GetNode() : nullptr};
+    if (nodes[1] == nodes[0]) {
+        nodes[1] = nullptr;
+    }
+    // Handlers may add or destroy components: take the list first, check each before its call.
+    std::vector<Handle<Component>> targets;
+    for (Node* node : nodes) {
+        if (node == nullptr) {
+            continue;
+        }
+        for (const auto& c : node->Components()) {
+            if (dynamic_cast<CollisionListener*>(c.get()) != nullptr) {
+                targets.emplace_back(c.get());
+            }
+        }
+    }
+    for (const Handle<Component>& target : targets) {
+        Component* c = target.Get();
+        if (!Deliverable(c)) {
+            continue;
+        }
+        auto* listener = dynamic_cast<CollisionListener*>(c);
+        if (trigger) {
+            switch (phase) {
+                case Phase::Enter: listener->OnTriggerEnter2D(other); break;
+                case Phase::Stay: listener->OnTriggerStay2D(other); break;
+                case Phase::Exit: listener->OnTriggerExit2D(other); break;
+            }
+        } else {
+            switch (phase) {
+                case Phase::Enter: listener->OnCollisionEnter2D(collision); break;
+                case Phase::Stay: listener->OnCollisionStay2D(collision); break;
+                case Phase::Exit: listener->OnCollisionExit2D(collision); break;
+            }
+        }
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,49 @@
+#include "physics/PolygonCollider2D.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "io/Props.h"
+#include "physics/ConvexDecompose.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdio>
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(PolygonCollider2D);
+
+PolygonCollider2D::PolygonCollider2D() {
+    SetPoints({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+}
+
+void PolygonCollider2D::Load(const Props& props) {
+    std::vector<Vec2> read;
+    if (ReadPoints(props, "points", 3, read)) {
+        SetPoints(std::move(read));
+        if (pieces.empty()) {
+            props.Bad("points", "corners enclosing an area");
+        }
+    }
+    Collider2D::Load(props);
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vec2> value) {
+    points = std::move(value);
+    pieces = ConvexDecompose(points, b2_maxPolygonVertices);
+    Changed();
+}
+
+void PolygonCollider2D::Shapes(std::vector<ColliderShape>& out) const {
+    const Vec2 o = Offset();
+    for (const auto& piece : pieces) {
+        ColliderShape shape;
+        shape.kind = ColliderShape::Kind::Polygon;
+        for (const Vec2& p : piece) {
+            shape.points.push_back(p + o);
+        }
+        out.push_back(std::move(shape));
+    }
+}
+
+} // namespace rt
