@@ -15,6 +15,7 @@ std::array<bool, 512>& Keys() {
 
 void Input::BeginFrame() {
     samples.clear();
+    typed.clear();
     captured.clear();
 }
 
@@ -55,6 +56,7 @@ bool Input::KeyHeld(int scancode) {
 
 void Input::Reset() {
     samples.clear();
+    typed.clear();
     captured.clear();
     captureOwner.clear();
     held = false;

@@ -31,6 +31,10 @@ public:
     static const std::string& PointerCapturedBy() { return captureOwner; }   // "" when free
     static const std::vector<PointerSample>& CapturedSamples() { return captured; }
 
+    // Typed text of this frame (UTF-8), with "\b" for backspace and "\n" for return.
+    static void PushText(const std::string& text) { typed += text; }
+    static const std::string& TypedText() { return typed; }
+
     // Keys by SDL scancode.
     static void SetKey(int scancode, bool down);
     static bool KeyHeld(int scancode);
@@ -46,6 +50,7 @@ private:
     static inline float gamepadX = 0.0f;
     static inline std::string captureOwner;
     static inline std::vector<PointerSample> captured;
+    static inline std::string typed;
 };
 
 // The size of the render target in pixels.

@@ -24,6 +24,9 @@ public:
     virtual void OnPointerClick(const PointerEventData& /*e*/) {}
     // A disabled button still blocks the pointer but does not react.
     virtual bool Interactable() const { return true; }
+    // False lets a drag that starts on this handler go to the nearest one above that takes drags
+    // (a button inside a scroll view leaves the scrolling to the view).
+    virtual bool HandlesDrag() const { return true; }
 };
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #include "loop/App.h"
 
+#include "audio/AudioDevice.h"
 #include "core/Clock.h"
 #include "core/ProcessReset.h"
 #include "core/Random.h"
@@ -52,6 +53,7 @@ App::~App() {
     if (scene) {
         scene->Clear();
     }
+    AudioDevice::Close();
     windowRenderer.reset();
     if (windowTarget != nullptr) SDL_DestroyRenderer(windowTarget);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -63,6 +65,8 @@ App* App::Current() {
 }
 
 bool App::Open() {
+    // Before any scene exists, so the first music request finds a device.
+    AudioDevice::Open({.output = def.headless ? AudioOutput::Silent : AudioOutput::Auto});
     if (def.headless) {
         return true;
     }
@@ -209,6 +213,14 @@ void App::PollEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             Input::SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) Input::PushText("\b");
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                          e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                Input::PushText("\n");
+            }
+            break;
+        case SDL_TEXTINPUT:
+            Input::PushText(e.text.text);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (gamepad == nullptr) gamepad = SDL_GameControllerOpen(e.cdevice.which);

@@ -4,7 +4,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace rt {
+
+std::vector<Renderer*>& LiveRenderers();
 
 namespace {
 
@@ -12,16 +18,33 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f);
 }
 
+SDL_Color ToSdl(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+void Tint(SDL_Texture* texture, const Color& tint) {
+    SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+}
+
+// Reused between draws so that drawing allocates nothing once warm.
+std::vector<SDL_Vertex>& VertexScratch() {
+    static std::vector<SDL_Vertex> scratch;
+    return scratch;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target_) : target(target_) {
     SDL_GetRendererOutputSize(target, &width, &height);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
-    for (auto& [surface, texture] : textures) {
-        SDL_DestroyTexture(texture);
+    std::erase(LiveRenderers(), this);
+    for (auto& [id, texture] : textures) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
     }
 }
 
@@ -31,16 +54,19 @@ void Renderer::Clear(const Color& color) {
 }
 
 void Renderer::FillRect(float x, float y, float w, float h, const Color& color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
     SDL_SetRenderDrawColor(target, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     const SDL_FRect rect{x, y, w, h};
     SDL_RenderFillRectF(target, &rect);
 }
 
-SDL_Texture* Renderer::TextureFor(SDL_Surface* surface) {
-    if (surface == nullptr) {
+SDL_Texture* Renderer::TextureFor(TextureId id, SDL_Surface* surface) {
+    if (surface == nullptr || id == 0) {
         return nullptr;
     }
-    const auto it = textures.find(surface);
+    const auto it = textures.find(id);
     if (it != textures.end()) {
         return it->second;
     }
@@ -48,26 +74,25 @@ SDL_Texture* Renderer::TextureFor(SDL_Surface* surface) {
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    textures.emplace(surface, texture);
+    textures.emplace(id, texture);
     return texture;
 }
 
-void Renderer::Forget(SDL_Surface* surface) {
-    const auto it = textures.find(surface);
+void Renderer::Forget(TextureId id) {
+    const auto it = textures.find(id);
     if (it != textures.end()) {
-        SDL_DestroyTexture(it->second);
+        if (it->second != nullptr) SDL_DestroyTexture(it->second);
         textures.erase(it);
     }
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, float h, float angle, bool flipX,
                           bool flipY, const Color& tint) {
-    SDL_Texture* texture = TextureFor(sprite.surface);
+    SDL_Texture* texture = TextureFor(sprite.textureId, sprite.surface);
     if (texture == nullptr || tint.a <= 0.0f) {
         return;
     }
-    SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+    Tint(texture, tint);
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(target, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -75,15 +100,95 @@ void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, flo
 
 void Renderer::DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, int sh, float x, float y, float w,
                                 float h, const Color& tint) {
-    SDL_Texture* texture = TextureFor(sprite.surface);
-    if (texture == nullptr || tint.a <= 0.0f) {
+    const PixelRect src{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sw), static_cast<float>(sh)};
+    DrawTexture(sprite.textureId, sprite.surface, &src, {x, y, w, h}, false, false, tint);
+}
+
+void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* src, const PixelRect& dst, bool flipX,
+                           bool flipY, const Color& tint) {
+    if (tint.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) {
         return;
     }
-    SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
-    const SDL_Rect src{sx, sy, sw, sh};
-    const SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(target, texture, &src, &dst);
+    SDL_Texture* texture = TextureFor(id, surface);
+    if (texture == nullptr) {
+        return;
+    }
+    Tint(texture, tint);
+    SDL_Rect srcRect;
+    if (src != nullptr) {
+        // Whole picture pixels: a fill shows whole rows and columns of its picture.
+        srcRect = {static_cast<int>(std::floor(src->x)), static_cast<int>(std::floor(src->y)),
+                   static_cast<int>(std::ceil(src->x + src->w)) - static_cast<int>(std::floor(src->x)),
+                   static_cast<int>(std::ceil(src->y + src->h)) - static_cast<int>(std::floor(src->y))};
+        if (srcRect.w <= 0 || srcRect.h <= 0) {
+            return;
+        }
+    }
+    const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
+    if (!flipX && !flipY) {
+        SDL_RenderCopyF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect);
+        return;
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawQuad(TextureId id, SDL_Surface* surface, const PixelRect& src, const Vec2 corners[4],
+                        const Color& tint) {
+    if (tint.a <= 0.0f) {
+        return;
+    }
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (surface != nullptr && surface->w > 0 && surface->h > 0) {
+        u0 = src.x / static_cast<float>(surface->w);
+        v0 = src.y / static_cast<float>(surface->h);
+        u1 = (src.x + src.w) / static_cast<float>(surface->w);
+        v1 = (src.y + src.h) / static_cast<float>(surface->h);
+    }
+    const Vertex2 v[4] = {{corners[0], tint, {u0, v0}},
+                          {corners[1], tint, {u1, v0}},
+                          {corners[2], tint, {u1, v1}},
+                          {corners[3], tint, {u0, v1}}};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(id, surface, v, 4, indices, 6);
+}
+
+void Renderer::DrawTriangles(TextureId id, SDL_Surface* surface, const Vertex2* vertices, int vertexCount,
+                             const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    if (surface != nullptr) {
+        texture = TextureFor(id, surface);
+        if (texture == nullptr) {
+            return;
+        }
+        // Vertex colours carry the tint; the texture itself draws untinted.
+        Tint(texture, Color{});
+    }
+    std::vector<SDL_Vertex>& scratch = VertexScratch();
+    scratch.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex2& in = vertices[i];
+        scratch[static_cast<size_t>(i)] = {{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}};
+    }
+    SDL_RenderGeometry(target, texture, scratch.data(), vertexCount, indices, indexCount);
+}
+
+void Renderer::SetClip(const PixelRect* clip) {
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(target, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->x));
+    const int y0 = static_cast<int>(std::floor(clip->y));
+    const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+    const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+    // SDL treats an empty clip as "no clip": keep one pixel off screen instead.
+    const SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(target, &rect);
 }
 
 } // namespace rt

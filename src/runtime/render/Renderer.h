@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Math.h"
+#include "render/TextureId.h"
 
-#include <memory>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -13,8 +13,24 @@ namespace rt {
 
 class Sprite;
 
+// A rectangle in target pixels (origin top left) or in a picture's pixels.
+struct PixelRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+// One corner of a textured triangle: target pixels, colour, picture coordinates 0..1.
+struct Vertex2 {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
 // Draws into one SDL renderer: the window's, or a software one over a surface (screenshots).
-// Coordinates are target pixels, origin top left.
+// Coordinates are target pixels, origin top left. Textures are made once per picture and kept
+// until the picture goes (ReleaseTexture) or the renderer does.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* target);
@@ -35,15 +51,30 @@ public:
                     const Color& tint);
     void DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, int sh, float x, float y, float w, float h,
                           const Color& tint);
-    // A texture made from a surface that the caller owns (text); cached by surface pointer.
-    SDL_Texture* TextureFor(SDL_Surface* surface);
-    void Forget(SDL_Surface* surface);
+
+    // Part `src` (picture pixels; null: all of it) of a picture into the axis-aligned `dst`.
+    void DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* src, const PixelRect& dst, bool flipX,
+                     bool flipY, const Color& tint);
+    // Part `src` of a picture (null surface: plain colour) onto any four corners, given in the
+    // order top left, top right, bottom right, bottom left of the source.
+    void DrawQuad(TextureId id, SDL_Surface* surface, const PixelRect& src, const Vec2 corners[4], const Color& tint);
+    // Triangles (three indices each) over a picture, or plain colour when surface is null.
+    void DrawTriangles(TextureId id, SDL_Surface* surface, const Vertex2* vertices, int vertexCount,
+                       const int* indices, int indexCount);
+
+    // Limits drawing to a rectangle; null lifts the limit.
+    void SetClip(const PixelRect* clip);
+
+    // The texture for a picture, made on first use.
+    SDL_Texture* TextureFor(TextureId id, SDL_Surface* surface);
+    void Forget(TextureId id);
+    int CachedTextureCount() const { return static_cast<int>(textures.size()); }
 
 private:
     SDL_Renderer* target = nullptr;
     int width = 0;
     int height = 0;
-    std::unordered_map<SDL_Surface*, SDL_Texture*> textures;
+    std::unordered_map<TextureId, SDL_Texture*> textures;
 };
 
 } // namespace rt

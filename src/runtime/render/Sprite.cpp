@@ -9,7 +9,10 @@
 
 namespace rt {
 
+Sprite::Sprite() : textureId(NewTextureId()) {}
+
 Sprite::~Sprite() {
+    ReleaseTexture(textureId);
     if (surface != nullptr) {
         SDL_FreeSurface(surface);
     }

@@ -2,6 +2,7 @@
 
 #include "core/Math.h"
 #include "io/Resource.h"
+#include "render/TextureId.h"
 
 struct SDL_Surface;
 
@@ -11,6 +12,7 @@ namespace rt {
 // texture from it on first draw.
 class Sprite : public Resource {
 public:
+    Sprite();
     ~Sprite() override;
 
     SDL_Surface* surface = nullptr;
@@ -18,6 +20,7 @@ public:
     int height = 0;                // pixels
     float pixelsPerUnit = 100.0f;  // world size = pixels / pixelsPerUnit
     Vec2 pivot{0.5f, 0.5f};        // 0..1 from the bottom left
+    const TextureId textureId;     // the renderers' cache key for these pixels
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };

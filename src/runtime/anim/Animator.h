@@ -1,0 +1,122 @@
+#pragma once
+
+#include "anim/AnimationClip.h"
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "ui/Signal.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Node;
+
+// Components on an animator's node that want its clip events ("Event_0") implement this.
+class AnimationEventReceiver {
+public:
+    virtual ~AnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const std::string& function, const std::string& argument) = 0;
+};
+
+// Plays clips of keyed local transform, active flag, sprite and colour on the nodes below it.
+// States are played by name (Play) or reached through transitions that watch bool, float and
+// trigger parameters. Game time drives it, times `speed` (0 freezes it) and the state's speed.
+// An event fires once each time the clip's play passes its time (each loop of a looping clip),
+// to onEvent's callbacks and to AnimationEventReceiver components on the animator's node.
+//
+// Template properties:
+//   "speed":        1.0
+//   "defaultState": ""        the first state when empty
+//   "parameters":   { "IsSelect": false, "blend": 0.0 }     bools and floats with their defaults
+//   "clips":        [ clip, ... ]                           see AnimationClip
+//   "states":       [ { "name": "Idle", "clip": "Idle_clip", "speed": 1.0 } ]
+//                   missing: one state per clip, named like it
+//   "transitions":  [ { "from": "Idle" | "*", "to": "Select",
+//                       "when": [ { "param": "IsSelect", "is": true },
+//                                 { "param": "blend", "greater": 0.5 }, { "param": "go", "trigger": true } ],
+//                       "exitTime": 1.0 } ]      normalised time the state must reach first (optional)
+class Animator : public Component {
+public:
+    float speed = 1.0f;
+    std::string defaultState;
+    Signal<const std::string&, const std::string&> onEvent;   // function, argument
+
+    // Starts a state from `normalizedTime` (0..1 of its clip); false when there is none.
+    bool Play(const std::string& state, float normalizedTime = 0.0f);
+    bool HasState(const std::string& state) const;
+    const std::string& CurrentState() const;
+    bool IsInState(const std::string& state) const { return CurrentState() == state; }
+    float StateTime() const { return time; }     // seconds into the current clip
+    float NormalizedTime() const;                // 0..1 (grows past 1 for looped plays)
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+
+    std::vector<AnimationClip>& Clips() { return clips; }
+    AnimationClip* FindClip(const std::string& name);
+    void AddClip(AnimationClip clip);
+    // Adds a state (or replaces one of that name).
+    void AddState(const std::string& name, const std::string& clip, float stateSpeed = 1.0f);
+    // An event at `time` seconds of the clip; false when there is no such clip.
+    bool AddEvent(const std::string& clip, float time, const std::string& function,
+                  const std::string& argument = std::string());
+    // Finds the animated nodes again and goes back to the default state's first frame.
+    void Rebind();
+    // Writes the current frame of the current state onto the nodes.
+    void Sample();
+
+    void Load(const Props& props) override;
+    void Start() override;
+    void Update() override;
+
+private:
+    struct State {
+        std::string name;
+        std::string clip;
+        float speed = 1.0f;
+    };
+    struct Condition {
+        enum class Kind { Is, Greater, Less, Trigger };
+        std::string param;
+        Kind kind = Kind::Is;
+        bool flag = true;
+        float threshold = 0.0f;
+    };
+    struct Transition {
+        std::string from;
+        std::string to;
+        std::vector<Condition> conditions;
+        float exitTime = -1.0f;
+    };
+
+    const State* Current() const;
+    AnimationClip* CurrentClip();
+    const std::vector<Handle<Node>>& Bindings(const AnimationClip& clip);
+    void FireEvents(const AnimationClip& clip, float from, float to);
+    void Dispatch(const AnimationEvent& e);
+    bool Met(const Condition& c) const;
+    void CheckTransitions();
+    static void ApplyTrack(AnimationTrack& track, Node* target, float t);
+
+    std::vector<AnimationClip> clips;
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+    std::map<std::string, bool> bools;
+    std::map<std::string, float> floats;
+    std::set<std::string> triggers;
+    std::map<std::string, std::vector<Handle<Node>>> bindings;   // by clip name
+
+    int current = -1;
+    float time = 0.0f;
+    float firedUpTo = -1.0f;   // events at or before this clip time already ran this play
+    unsigned playCount = 0;    // changes on every Play, so events can tell they were superseded
+};
+
+} // namespace rt

@@ -1,0 +1,75 @@
+#include "render/SpriteRenderer.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "io/Props.h"
+#include "render/RenderServer.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/SpriteLoader.h"
+
+#include <cmath>
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::SetSprite(const std::string& path) {
+    sprite = path.empty() ? nullptr : SpriteLoader::Load(path);
+}
+
+Vec2 SpriteRenderer::DrawnSize() const {
+    if (size.x > 0.0f && size.y > 0.0f) {
+        return size;
+    }
+    return sprite ? sprite->WorldSize() : Vec2{};
+}
+
+void SpriteRenderer::Load(const Props& props) {
+    if (props.Has("sprite")) {
+        SetSprite(props.String("sprite"));
+    }
+    color = props.Colour("color", color);
+    flipX = props.Bool("flipX", flipX);
+    flipY = props.Bool("flipY", flipY);
+    sortingOrder = props.Int("sortingOrder", sortingOrder);
+    size = props.Vector2("size", size);
+}
+
+void SpriteRenderer::OnEnable() {
+    GetScene()->System<RenderServer>().Add(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    GetScene()->System<RenderServer>().Remove(this);
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const RenderView& view) {
+    if (!sprite || sprite->surface == nullptr || color.a <= 0.0f) {
+        return;
+    }
+    const Vec2 worldSize = DrawnSize();
+    const Affine2 m = GetNode()->WorldMatrix();
+    const Vec2 scale = m.Scale();
+    const float ppu = view.PixelsPerUnit();
+    const float w = worldSize.x * std::fabs(scale.x) * ppu;
+    const float h = worldSize.y * scale.y * ppu;
+    if (w <= 0.0f || h <= 0.0f) {
+        return;
+    }
+    // The picture's centre sits off the node by the pivot.
+    const Vec2 centreLocal{(0.5f - sprite->pivot.x) * worldSize.x, (0.5f - sprite->pivot.y) * worldSize.y};
+    const Vec2 centre = view.WorldToScreen(m.Apply(centreLocal));
+    const float reach = 0.5f * (w + h);
+    if (centre.x + reach < 0.0f || centre.x - reach > view.width || centre.y + reach < 0.0f ||
+        centre.y - reach > view.height) {
+        return;
+    }
+    const bool mirrored = m.Mirrored();
+    // World angles turn counter-clockwise with y up; the screen's turn clockwise with y down.
+    const float angle = -m.AngleDegrees();
+    renderer.DrawSprite(*sprite, centre.x, centre.y, w, h, angle, flipX != mirrored, flipY, color);
+}
+
+} // namespace rt

@@ -1,0 +1,99 @@
+#include "ui/Button.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "io/Props.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(Button);
+
+void Button::Load(const Props& props) {
+    interactable = props.Bool("interactable", interactable);
+    targetGraphicPath = props.String("targetGraphic", targetGraphicPath);
+    normalColor = props.Colour("normalColor", normalColor);
+    pressedColor = props.Colour("pressedColor", pressedColor);
+    disabledColor = props.Colour("disabledColor", disabledColor);
+}
+
+void Button::SetInteractable(bool value) {
+    interactable = value;
+    if (!value) {
+        pressed = false;
+    }
+    ApplyTint();
+}
+
+bool Button::IsInteractable() const {
+    if (!interactable) {
+        return false;
+    }
+    for (const Node* n = GetNode(); n != nullptr; n = n->Parent()) {
+        const CanvasGroup* group = n->GetComponent<CanvasGroup>();
+        if (group != nullptr && group->Enabled() && !group->interactable) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Graphic* Button::TargetGraphic() const {
+    if (!targetResolved) {
+        Node* holder = targetGraphicPath.empty() ? GetNode() : GetNode()->Find(targetGraphicPath);
+        const_cast<Button*>(this)->target.Reset(holder != nullptr ? holder->GetComponent<Graphic>() : nullptr);
+        const_cast<Button*>(this)->targetResolved = true;
+    }
+    return static_cast<Graphic*>(target.Get());
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+    target.Reset(graphic);
+    targetResolved = true;
+    ApplyTint();
+}
+
+void Button::Click() {
+    if (IsActiveAndEnabled() && IsInteractable()) {
+        onClick.Invoke();
+    }
+}
+
+void Button::OnPointerDown(const PointerEventData& /*e*/) {
+    pressed = true;
+    ApplyTint();
+}
+
+void Button::OnPointerUp(const PointerEventData& /*e*/) {
+    pressed = false;
+    ApplyTint();
+}
+
+void Button::OnPointerClick(const PointerEventData& /*e*/) {
+    Click();
+}
+
+void Button::Start() {
+    ApplyTint();
+}
+
+void Button::OnDisable() {
+    pressed = false;
+    ApplyTint();
+}
+
+void Button::LateUpdate() {
+    // Canvas groups above may change at any time; this keeps the grey in step.
+    ApplyTint();
+}
+
+void Button::ApplyTint() {
+    Graphic* graphic = TargetGraphic();
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->tint = !IsInteractable() ? disabledColor : pressed ? pressedColor : normalColor;
+}
+
+} // namespace rt

@@ -1,0 +1,16 @@
+#include "ui/CanvasGroup.h"
+
+#include "core/ComponentRegistry.h"
+#include "io/Props.h"
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(CanvasGroup);
+
+void CanvasGroup::Load(const Props& props) {
+    alpha = props.Float("alpha", alpha);
+    blocksRaycasts = props.Bool("blocksRaycasts", blocksRaycasts);
+    interactable = props.Bool("interactable", interactable);
+}
+
+} // namespace rt

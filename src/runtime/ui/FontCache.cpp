@@ -1,0 +1,137 @@
+#include "ui/FontCache.h"
+
+#include "core/ProcessReset.h"
+#include "io/Resources.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+struct FontState {
+    std::unordered_map<std::string, TTF_Font*> open;
+    std::unordered_map<std::string, std::string> files;     // resource path -> file on disk ("" none)
+    std::unordered_set<std::string> reported;
+    std::vector<std::string> folders;
+};
+
+FontState& State() {
+    static FontState state;
+    return state;
+}
+
+const StaticReset resetFonts{[] { FontCache::Clear(); }};
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The file for a resource path, or "" when there is none.
+std::string Locate(const std::string& fontPath) {
+    FontState& s = State();
+    const auto known = s.files.find(fontPath);
+    if (known != s.files.end()) {
+        return known->second;
+    }
+    std::string found;
+    if (fontPath.find("..") == std::string::npos) {
+        const std::string inAssets = Resources::Root() + "/" + fontPath;
+        if (IsFile(inAssets)) {
+            found = inAssets;
+        } else {
+            const std::string base = std::filesystem::path(fontPath).filename().string();
+            for (const std::string& folder : s.folders) {
+                if (IsFile(folder + "/" + base)) {
+                    found = folder + "/" + base;
+                    break;
+                }
+            }
+        }
+    }
+    s.files.emplace(fontPath, found);
+    return found;
+}
+
+std::string BoldPath(const std::string& fontPath) {
+    const size_t dot = fontPath.rfind('.');
+    return dot == std::string::npos ? fontPath + "-Bold" : fontPath.substr(0, dot) + "-Bold" + fontPath.substr(dot);
+}
+
+} // namespace
+
+TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, int outlinePixels) {
+    if (pixelSize <= 0) {
+        return nullptr;
+    }
+    FontState& s = State();
+    const std::string key = fontPath + '|' + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") +
+                            std::to_string(outlinePixels);
+    const auto it = s.open.find(key);
+    if (it != s.open.end()) {
+        return it->second;
+    }
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        std::fprintf(stderr, "font: cannot start SDL_ttf (%s)\n", TTF_GetError());
+        s.open.emplace(key, nullptr);
+        return nullptr;
+    }
+    std::string file;
+    bool synthetic = false;
+    if (bold) {
+        file = Locate(BoldPath(fontPath));
+        synthetic = file.empty();
+    }
+    if (file.empty()) {
+        file = Locate(fontPath);
+    }
+    TTF_Font* font = nullptr;
+    if (file.empty()) {
+        if (s.reported.insert(fontPath).second) {
+            std::fprintf(stderr, "font: no %s in %s\n", fontPath.c_str(), Resources::Root().c_str());
+        }
+    } else {
+        font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (font == nullptr) {
+            if (s.reported.insert(file).second) {
+                std::fprintf(stderr, "font: cannot open %s (%s)\n", file.c_str(), TTF_GetError());
+            }
+        } else {
+            if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
+            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        }
+    }
+    s.open.emplace(key, font);
+    return font;
+}
+
+void FontCache::AddSearchFolder(const std::string& folder) {
+    FontState& s = State();
+    for (const std::string& f : s.folders) {
+        if (f == folder) return;
+    }
+    s.folders.push_back(folder);
+    s.files.clear();
+}
+
+void FontCache::Clear() {
+    FontState& s = State();
+    if (TTF_WasInit() != 0) {
+        for (auto& [key, font] : s.open) {
+            if (font != nullptr) TTF_CloseFont(font);
+        }
+    }
+    s.open.clear();
+    s.files.clear();
+    s.reported.clear();
+}
+
+} // namespace rt

@@ -1,0 +1,12 @@
+#include "ui/Graphic.h"
+
+#include "io/Props.h"
+
+namespace rt {
+
+void Graphic::Load(const Props& props) {
+    color = props.Colour("color", color);
+    raycastTarget = props.Bool("raycastTarget", raycastTarget);
+}
+
+} // namespace rt

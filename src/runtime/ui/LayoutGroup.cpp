@@ -1,0 +1,162 @@
+#include "ui/LayoutGroup.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "io/Props.h"
+#include "ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace rt {
+
+RT_REGISTER_COMPONENT(LayoutGroup);
+
+namespace {
+
+struct NamedAlignment {
+    const char* name;
+    Vec2 fraction;
+};
+
+constexpr NamedAlignment kAlignments[] = {
+    {"upperLeft", {0.0f, 0.0f}},   {"upperCenter", {0.5f, 0.0f}},  {"upperRight", {1.0f, 0.0f}},
+    {"middleLeft", {0.0f, 0.5f}},  {"middleCenter", {0.5f, 0.5f}}, {"middleRight", {1.0f, 0.5f}},
+    {"lowerLeft", {0.0f, 1.0f}},   {"lowerCenter", {0.5f, 1.0f}},  {"lowerRight", {1.0f, 1.0f}},
+};
+
+} // namespace
+
+void LayoutGroup::Load(const Props& props) {
+    if (props.Has("direction")) {
+        const std::string d = props.String("direction");
+        if (d == "horizontal") direction = Direction::Horizontal;
+        else if (d == "vertical") direction = Direction::Vertical;
+        else if (d == "grid") direction = Direction::Grid;
+        else props.Bad("direction", "\"horizontal\", \"vertical\" or \"grid\"");
+    }
+    if (props.Has("spacing")) {
+        if (props.Raw()["spacing"].is_number()) {
+            const float s = props.Float("spacing", 0.0f);
+            spacing = {s, s};
+        } else {
+            spacing = props.Vector2("spacing", spacing);
+        }
+    }
+    if (props.Has("padding")) {
+        const std::vector<float> p = props.Floats("padding");
+        if (p.size() == 4) {
+            std::copy(p.begin(), p.end(), padding);
+        } else {
+            props.Bad("padding", "[left, right, top, bottom]");
+        }
+    }
+    cellSize = props.Vector2("cellSize", cellSize);
+    constraintCount = std::max(0, props.Int("constraintCount", constraintCount));
+    if (props.Has("childAlignment")) {
+        const std::string a = props.String("childAlignment");
+        bool found = false;
+        for (const NamedAlignment& n : kAlignments) {
+            if (a == n.name) {
+                alignment = n.fraction;
+                found = true;
+            }
+        }
+        if (!found) props.Bad("childAlignment", "upperLeft, upperCenter, ... lowerRight");
+    }
+    fitContent = props.Bool("fitContent", fitContent);
+}
+
+void LayoutGroup::LateUpdate() {
+    Arrange();
+}
+
+void LayoutGroup::Arrange() {
+    RectTransform* own = GetNode()->GetComponent<RectTransform>();
+    const Vec2 ownSize = own != nullptr ? own->Size() : Vec2{};
+    const float innerWidth = ownSize.x - padding[0] - padding[1];
+
+    int columns = 1;
+    if (direction == Direction::Grid) {
+        columns = constraintCount > 0
+                      ? constraintCount
+                      : std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / (cellSize.x + spacing.x))));
+    }
+    // First pass: the extent of the contents, so that alignment can share out the spare room.
+    Vec2 content;
+    int count = 0;
+    for (const auto& child : GetNode()->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        const RectTransform* rect = child->GetComponent<RectTransform>();
+        if (rect == nullptr) continue;
+        const Vec2 size = direction == Direction::Grid ? cellSize : rect->sizeDelta;
+        if (direction == Direction::Horizontal) {
+            content.x += (count > 0 ? spacing.x : 0.0f) + size.x;
+            content.y = std::max(content.y, size.y);
+        } else if (direction == Direction::Vertical) {
+            content.y += (count > 0 ? spacing.y : 0.0f) + size.y;
+            content.x = std::max(content.x, size.x);
+        }
+        ++count;
+    }
+    if (direction == Direction::Grid && count > 0) {
+        const int rows = (count + columns - 1) / columns;
+        const int used = std::min(count, columns);
+        content = {used * cellSize.x + (used - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    }
+    const Vec2 total{content.x + padding[0] + padding[1], content.y + padding[2] + padding[3]};
+    Vec2 groupSize = ownSize;
+    if (fitContent && own != nullptr) {
+        // Only along the way the group grows; a stretched side keeps its anchors.
+        if (direction != Direction::Vertical && own->anchorMin.x == own->anchorMax.x) {
+            own->sizeDelta.x = total.x;
+            groupSize.x = total.x;
+        }
+        if (direction != Direction::Horizontal && own->anchorMin.y == own->anchorMax.y) {
+            own->sizeDelta.y = total.y;
+            groupSize.y = total.y;
+        }
+    }
+    const Vec2 spare{std::max(0.0f, groupSize.x - total.x), std::max(0.0f, groupSize.y - total.y)};
+    // Positions from the group's top left corner, in its local frame (origin at its pivot).
+    const Vec2 pivot = own != nullptr ? own->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 topLeft{-pivot.x * groupSize.x, (1.0f - pivot.y) * groupSize.y};
+
+    float cursor = 0.0f;
+    int index = 0;
+    for (const auto& child : GetNode()->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        RectTransform* rect = child->GetComponent<RectTransform>();
+        if (rect == nullptr) continue;
+        if (direction == Direction::Grid) {
+            rect->sizeDelta = cellSize;
+        }
+        const Vec2 size = rect->sizeDelta;
+        float x = padding[0] + spare.x * alignment.x;
+        float y = padding[2] + spare.y * alignment.y;
+        if (direction == Direction::Horizontal) {
+            x += cursor;
+            y += (content.y - size.y) * alignment.y;
+            cursor += size.x + spacing.x;
+        } else if (direction == Direction::Vertical) {
+            y += cursor;
+            x += (content.x - size.x) * alignment.x;
+            cursor += size.y + spacing.y;
+        } else {
+            x += static_cast<float>(index % columns) * (cellSize.x + spacing.x);
+            y += static_cast<float>(index / columns) * (cellSize.y + spacing.y);
+        }
+        // Anchored at the parent's centre point would shift with its size; the group's own
+        // frame is simplest: anchors at the centre, position from its pivot.
+        rect->anchorMin = {0.5f, 0.5f};
+        rect->anchorMax = {0.5f, 0.5f};
+        const Vec2 anchorPoint{(0.5f - pivot.x) * groupSize.x, (0.5f - pivot.y) * groupSize.y};
+        const Vec2 childPivotAt{topLeft.x + x + rect->pivot.x * size.x, topLeft.y - y - (1.0f - rect->pivot.y) * size.y};
+        const Vec3 old = child->LocalPosition();
+        child->SetLocalPosition(Vec3{childPivotAt.x - anchorPoint.x, childPivotAt.y - anchorPoint.y, old.z});
+        ++index;
+    }
+}
+
+} // namespace rt
