@@ -100,6 +100,19 @@ TEST_F(AdsFixture, RemovedAdsMeanNoBannerNoInterstitialButRewardedStillPays) {
     EXPECT_EQ(paid, 1);
 }
 
+TEST_F(AdsFixture, BuyingTheRemovalOfAdsHidesTheBannerForGood) {
+    PlayerDataManager::Initial()->testToSdjust.toSdjust = 2;
+    SDKManager* sdk = StartAds();
+    StartAdsAndAnalytics(*main->GetComponent<AdTicker>());
+    Seconds(2.0f);
+    ASSERT_NE(ads->VisibleBanner(), nullptr);
+    PlayerDataManager::Initial()->BuyAdv();
+    EXPECT_EQ(ads->VisibleBanner(), nullptr);
+    sdk->ChangeCount(1, false);
+    sdk->ShowFullAd();
+    EXPECT_EQ(ads->Showing(), nullptr);
+}
+
 // ---- interstitial pacing -----------------------------------------------------------------------
 
 TEST_F(AdsFixture, CountModeShowsAnInterstitialAfterTheRightFights) {

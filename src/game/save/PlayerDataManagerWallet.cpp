@@ -1,6 +1,7 @@
 #include "save/PlayerDataManager.h"
 
 #include "app/MessageManage.h"
+#include "services/AdUtils.h"
 
 #include <algorithm>
 
@@ -307,7 +308,7 @@ void PlayerDataManager::BuyAdv() {
         return;
     }
     data.isAdv = true;
-    // The banner itself is hidden by the ads service (AdUtils::HideBanner) once it exists.
+    AdUtils::HideBanner();
 }
 
 const std::vector<PlayerProperty>& PlayerDataManager::GetProperty() const {
