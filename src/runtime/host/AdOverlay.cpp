@@ -6,8 +6,10 @@
 #include "input/Input.h"
 #include "render/RenderServer.h"
 #include "render/Renderer.h"
+#include "ui/FontCache.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,8 @@ const Color kInk{0.08f, 0.08f, 0.10f, 1.0f};
 const Color kPaper{0.97f, 0.97f, 0.97f, 1.0f};
 const Color kMuted{0.55f, 0.57f, 0.62f, 1.0f};
 const Color kEarned{0.30f, 0.78f, 0.35f, 1.0f};
+const Color kBadge{0.98f, 0.78f, 0.18f, 1.0f};
+const char* const kFont = "Fonts/DejaVuSans.ttf";
 
 void Fill(Renderer& r, const Rect& rect, const Color& color) {
     r.FillRect(rect.x, rect.y, rect.w, rect.h, color);
@@ -130,6 +134,43 @@ AdOverlayLayout AdOverlayLayout::For(int width, int height, bool bannerAtTop) {
     return layout;
 }
 
+AdOverlay::~AdOverlay() {
+    ClearLabels();
+}
+
+void AdOverlay::ClearLabels() {
+    for (auto& [key, label] : labels) {
+        ReleaseTexture(label.id);
+        SDL_FreeSurface(label.surface);
+    }
+    labels.clear();
+}
+
+void AdOverlay::DrawLabel(Renderer& r, const std::string& text, float height, float cx, float cy, const Color& color,
+                          bool bold) {
+    const int pixels = std::max(8, static_cast<int>(height));
+    const auto key = std::make_pair(std::make_pair(pixels, bold), text);
+    auto it = labels.find(key);
+    if (it == labels.end()) {
+        TTF_Font* font = FontCache::Get(kFont, pixels, bold);
+        if (font == nullptr) {
+            return;
+        }
+        if (labels.size() > 64) {
+            ClearLabels();
+        }
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) {
+            return;
+        }
+        it = labels.emplace(key, Label{surface, NewTextureId()}).first;
+    }
+    const Label& label = it->second;
+    const float w = static_cast<float>(label.surface->w);
+    const float h = static_cast<float>(label.surface->h);
+    r.DrawTexture(label.id, label.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, false, false, color);
+}
+
 void AdOverlay::OnEnable() {
     GetScene()->System<RenderServer>().Add(this);
 }
@@ -178,7 +219,7 @@ void AdOverlay::Draw(Renderer& renderer, const RenderView& /*view*/) {
     DrawAd(renderer);
 }
 
-void AdOverlay::DrawBanner(Renderer& r) const {
+void AdOverlay::DrawBanner(Renderer& r) {
     const DesktopAdMediation::Banner* banner = mediation->VisibleBanner();
     if (banner == nullptr) {
         return;
@@ -187,43 +228,59 @@ void AdOverlay::DrawBanner(Renderer& r) const {
     const Rect strip = AdOverlayLayout::For(r.Width(), r.Height(), top).banner;
     Fill(r, strip, banner->background);
     Fill(r, {strip.x, top ? strip.y + strip.h - 2 : strip.y, strip.w, 2}, kMuted);
-    // An "Ad" badge, a logo and two lines of copy.
+    // A logo, a line of copy and the "Ad" badge.
     const float pad = strip.h * 0.18f;
     const float logo = strip.h - 2 * pad;
     Fill(r, {strip.x + pad, strip.y + pad, logo, logo}, kInterstitialCard);
     Fill(r, Inset({strip.x + pad, strip.y + pad, logo, logo}, logo * 0.3f), kPaper);
-    const float textX = strip.x + 2 * pad + logo;
-    Fill(r, {textX, strip.y + pad, strip.w * 0.45f, logo * 0.3f}, kInk);
-    Fill(r, {textX, strip.y + pad + logo * 0.5f, strip.w * 0.30f, logo * 0.25f}, kMuted);
-    Fill(r, {strip.x + strip.w - pad - logo * 0.9f, strip.y + pad, logo * 0.9f, logo * 0.45f},
-         Color{0.98f, 0.78f, 0.18f, 1.0f});
+    const Rect badge{strip.x + strip.w - pad - logo * 0.9f, strip.y + pad, logo * 0.9f, logo * 0.5f};
+    Fill(r, badge, kBadge);
+    DrawLabel(r, "Ad", badge.h * 0.7f, badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f, kInk, true);
+    const float textLeft = strip.x + 2 * pad + logo;
+    const float textRight = badge.x - pad;
+    DrawLabel(r, "Zorvik Arena: build, battle, win", logo * 0.34f, (textLeft + textRight) * 0.5f,
+              strip.y + strip.h * 0.5f, kInk);
 }
 
-void AdOverlay::DrawAd(Renderer& r) const {
+void AdOverlay::DrawAd(Renderer& r) {
     const DesktopAdMediation::ShowingAd* ad = mediation->Showing();
     if (ad == nullptr) {
         return;
     }
     const bool rewarded = ad->format == DesktopAdMediation::Format::Rewarded;
     const AdOverlayLayout layout = AdOverlayLayout::For(r.Width(), r.Height());
+    const float w = static_cast<float>(r.Width());
+    const float line = std::max(12.0f, w * 0.045f);   // text height, pixels
 
-    Fill(r, {0.0f, 0.0f, static_cast<float>(r.Width()), static_cast<float>(r.Height())}, kBackdrop);
+    Fill(r, {0.0f, 0.0f, w, static_cast<float>(r.Height())}, kBackdrop);
     Fill(r, layout.card, rewarded ? kRewardedCard : kInterstitialCard);
     Fill(r, Inset(layout.card, layout.card.w * 0.04f), Color{1.0f, 1.0f, 1.0f, 0.12f});
     DrawPicture(r, layout.card, rewarded);
+    DrawLabel(r, rewarded ? "Rewarded video" : "Advertisement", line, layout.card.x + layout.card.w * 0.5f,
+              layout.card.y + line * 1.3f, kPaper, true);
+    DrawLabel(r, "Zorvik Arena", line * 1.4f, layout.card.x + layout.card.w * 0.5f,
+              layout.card.y + layout.card.h - line * 1.8f, kPaper, true);
 
     // How much of the ad has run.
     const float done = ad->duration > 0.0f ? std::clamp(ad->elapsed / ad->duration, 0.0f, 1.0f) : 1.0f;
     Fill(r, layout.progress, kMuted);
     Fill(r, {layout.progress.x, layout.progress.y, layout.progress.w * done, layout.progress.h},
          ad->Closable() ? kEarned : kPaper);
+    const int secondsLeft = static_cast<int>(std::ceil(ad->SecondsLeft()));
+    std::string status;
+    if (!ad->Closable()) {
+        status = (rewarded ? "Reward in " : "Close in ") + std::to_string(secondsLeft) + " s";
+    } else {
+        status = rewarded ? "Reward earned: close the ad to collect" : "Close the ad to go on";
+    }
+    DrawLabel(r, status, line, w * 0.5f, layout.progress.y + layout.progress.h + line * 1.4f, kPaper);
 
     if (ad->Closable()) {
         Fill(r, layout.close, kPaper);
         DrawCross(r, Inset(layout.close, layout.close.w * 0.25f), kInk);
     } else {
         Fill(r, layout.countdown, Color{0.0f, 0.0f, 0.0f, 0.6f});
-        DrawNumber(r, layout.countdown, static_cast<int>(std::ceil(ad->SecondsLeft())), kPaper);
+        DrawNumber(r, layout.countdown, secondsLeft, kPaper);
     }
 }
 

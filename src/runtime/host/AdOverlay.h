@@ -3,6 +3,13 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "render/Drawable.h"
+#include "render/TextureId.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Surface;
 
 namespace rt {
 
@@ -29,6 +36,9 @@ struct AdOverlayLayout {
 class AdOverlay : public Component, public Drawable {
 public:
     explicit AdOverlay(DesktopAdMediation* mediation = nullptr) : mediation(mediation) {}
+    ~AdOverlay() override;
+    AdOverlay(const AdOverlay&) = delete;
+    AdOverlay& operator=(const AdOverlay&) = delete;
 
     void Bind(DesktopAdMediation* owner) { mediation = owner; }
 
@@ -42,12 +52,23 @@ public:
 
 private:
     void HandlePointer();
-    void DrawBanner(Renderer& renderer) const;
-    void DrawAd(Renderer& renderer) const;
+    void DrawBanner(Renderer& renderer);
+    void DrawAd(Renderer& renderer);
+    // One line of text centred on (cx, cy), `height` pixels tall; nothing when there is no font.
+    void DrawLabel(Renderer& renderer, const std::string& text, float height, float cx, float cy, const Color& color,
+                   bool bold = false);
+    void ClearLabels();
+
+    struct Label {
+        SDL_Surface* surface = nullptr;
+        TextureId id = 0;
+    };
 
     DesktopAdMediation* mediation = nullptr;
     bool pressOnClose = false;   // a press began on the close button
     bool pressOnCard = false;    // a press began on the ad itself
+    // Rendered lines by pixel size, weight and text; the countdown makes a few per ad.
+    std::map<std::pair<std::pair<int, bool>, std::string>, Label> labels;
 };
 
 } // namespace rt
