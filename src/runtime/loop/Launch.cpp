@@ -107,8 +107,10 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
 
     if (!headless && !scripted) {
         // Probe for a display before anything starts, so the fallback is clean.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1 ||
-            std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "dummy") {
+        // SDL falls back to drivers that draw nowhere when there is no display server.
+        const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const std::string driver = videoUp && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!videoUp || SDL_GetNumVideoDisplays() < 1 || driver == "dummy" || driver == "offscreen") {
             std::printf("zorvik: no display found; running the headless autoplay demo instead\n");
             std::fflush(stdout);
             def.headless = true;
