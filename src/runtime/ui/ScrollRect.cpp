@@ -154,7 +154,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     dragging = true;
     velocity = {};
     dragMoved = {};
-    lastCanvasPosition = e.position;
+    // From where the finger went down, so the content stays under it.
+    lastCanvasPosition = e.pressPosition;
     hasLastPosition = true;
 }
 
