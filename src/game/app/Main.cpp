@@ -14,6 +14,9 @@
 #include "loop/App.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
+#include "services/GAManager.h"
+#include "services/SDKManager.h"
+#include "services/StartAdsAndAnalytics.h"
 #include "ui/UIManager.h"
 
 RT_REGISTER_COMPONENT(Main);
@@ -50,6 +53,7 @@ void Main::Awake() {
     PropertyManager::Initial()->Init();
     CheckPointManager::Initial()->Init();
     player->CheckResetTheSaveTime();
+    SDKManager::Initial();
     PlatformTools::InitVibrate(InitPlatformVibrate());
     PlatformTools::isVibrate = player->GetIsShake();
     ready = true;
@@ -59,15 +63,21 @@ void Main::Start() {
     if (!ready) {
         return;
     }
+    GAManager::Initial()->Init();
     UIManager* ui = UIManager::Initial();
     ui->UIOpenPanel(UIPanel::UIHome);
     ui->UIOpenPanel(UIPanel::UIDisPlay);
     ui->UIOpenPanel(UIPanel::UINewStage);
     ui->UIOpenPanel(UIPanel::UIMessageTips);
     PlayerDataManager::Initial()->Storage();
+    // The purchase bridge (BMSUrl.AndroidInit) comes up here once the store exists.
+    StartAdsAndAnalytics(*this);
 }
 
 void Main::Update() {
+    if (ready) {
+        SDKManager::Initial()->AdUpDate();
+    }
 }
 
 void Main::FixedUpdate() {
