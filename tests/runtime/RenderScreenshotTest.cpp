@@ -1,0 +1,212 @@
+#include "UiTestScene.h"
+
+#include "render/Camera.h"
+#include "render/ParticleEmitter.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class RenderScreenshotTest : public UiTestScene {
+protected:
+    static bool Near(SDL_Color c, int r, int g, int b, int tolerance = 8) {
+        return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+    }
+    static int Brightest(const SoftwareTarget& target, int x0, int y0, int x1, int y1) {
+        int best = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const SDL_Color c = target.At(x, y);
+                best = std::max(best, (c.r + c.g + c.b) / 3);
+            }
+        }
+        return best;
+    }
+};
+
+TEST_F(RenderScreenshotTest, CanvasWithImageTextAndButton) {
+    rt::Node* camera = scene->CreateNode("Main Camera");
+    camera->AddComponent<rt::Camera>()->backgroundColor = {0, 0, 0, 1};
+    rt::Node* root = MakeCanvas();
+    // A red picture in the top left quarter (canvas 0..540 x 960..1920 is pixels 0..270 x 0..480).
+    rt::Node* picture = MakeRect(root, "Picture", {-270, 480}, {540, 960});
+    picture->AddComponent<rt::Image>()->SetSprite(SolidSprite(8, 8, 220, 30, 30));
+    // A dark blue button at the bottom with a white label.
+    rt::Node* start = MakeRect(root, "StartGame", {0, -600}, {600, 200});
+    auto* plate = start->AddComponent<rt::Image>();
+    plate->color = {0.1f, 0.2f, 0.6f, 1};
+    auto* button = start->AddComponent<rt::Button>();
+    rt::Node* label = MakeRect(start, "Text", {0, 0}, {600, 200});
+    auto* text = label->AddComponent<rt::Text>();
+    text->text = "Start";
+    text->fontSize = 120;
+    text->bold = true;
+    Frame();
+
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(135, 240), 220, 30, 30));     // the picture
+    EXPECT_TRUE(Near(target.At(400, 700), 0, 0, 0));         // background
+    // Button at canvas y 960-600 = 360 -> pixels 430..530 tall, 120..420 wide.
+    EXPECT_TRUE(Near(target.At(130, 780), 26, 51, 153));     // the plate's edge, no text there
+    EXPECT_GT(Brightest(target, 150, 740, 390, 820), 230);   // white glyphs
+    EXPECT_TRUE(Near(target.At(270, 440), 0, 0, 0));         // above the button
+
+    // Disabled, the plate goes grey-dark; the glyphs stay.
+    button->SetInteractable(false);
+    target.Draw(*scene);
+    const SDL_Color grey = target.At(130, 780);
+    EXPECT_LT(grey.b, 100);
+    EXPECT_GT(Brightest(target, 150, 740, 390, 820), 230);
+
+    // A faded canvas group: half the red.
+    picture->AddComponent<rt::CanvasGroup>()->alpha = 0.5f;
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(135, 240), 110, 15, 15, 10));
+}
+
+TEST_F(RenderScreenshotTest, FillAmountsCoverTheirShare) {
+    scene->CreateNode("Main Camera")->AddComponent<rt::Camera>()->backgroundColor = {0, 0, 0, 1};
+    rt::Node* root = MakeCanvas();
+    rt::Node* bar = MakeRect(root, "Bar", {0, 400}, {800, 100});
+    auto* fill = bar->AddComponent<rt::Image>();
+    fill->SetSprite(SolidSprite(16, 4, 0, 200, 0));
+    fill->type = rt::Image::Type::Filled;
+    fill->fillMethod = rt::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.3f);
+    rt::Node* dial = MakeRect(root, "Dial", {0, -400}, {400, 400});
+    auto* radial = dial->AddComponent<rt::Image>();   // no sprite: a plain colour
+    radial->color = {1, 1, 0, 1};
+    radial->type = rt::Image::Type::Filled;
+    radial->fillMethod = rt::Image::FillMethod::Radial;
+    radial->fillOrigin = 0;     // from the bottom, clockwise: the left half first
+    radial->SetFillAmount(0.5f);
+    Frame();
+
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    // Bar: pixels 70..470 wide at y 255..305; 30% is 70..190.
+    EXPECT_TRUE(Near(target.At(100, 280), 0, 200, 0));
+    EXPECT_TRUE(Near(target.At(180, 280), 0, 200, 0));
+    EXPECT_TRUE(Near(target.At(200, 280), 0, 0, 0, 30));
+    // Dial: pixels 170..370 wide, 580..780 tall; left half filled.
+    EXPECT_TRUE(Near(target.At(200, 680), 255, 255, 0));
+    EXPECT_TRUE(Near(target.At(340, 680), 0, 0, 0, 30));
+
+    // The material's "_Fill" fills from the bottom over a dark silhouette; removing it draws plainly.
+    fill->type = rt::Image::Type::Simple;
+    fill->SetMaterialFloat("_Fill", 0.5f);
+    target.Draw(*scene);
+    const SDL_Color top = target.At(270, 260);
+    EXPECT_LT(top.g, 60);
+    EXPECT_TRUE(Near(target.At(270, 300), 0, 200, 0));
+    fill->RemoveMaterial();
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(270, 260), 0, 200, 0));
+}
+
+TEST_F(RenderScreenshotTest, WorldSpritesDrawThroughTheCameraAndMirror) {
+    rt::Node* cameraNode = scene->CreateNode("Main Camera");
+    auto* camera = cameraNode->AddComponent<rt::Camera>();
+    camera->orthographicSize = 4.8f;   // 100 pixels per unit on a 960 tall screen
+    camera->backgroundColor = {0, 0, 0, 1};
+    // Left half blue, right half yellow.
+    auto picture = SolidSprite(100, 100, 0, 0, 255);
+    SDL_Rect right{50, 0, 50, 100};
+    SDL_FillRect(picture->surface, &right, SDL_MapRGBA(picture->surface->format, 255, 255, 0, 255));
+    rt::Node* car = scene->CreateNode("Car");
+    car->SetLocalPosition(rt::Vec2{1, 0});
+    auto* sprite = car->AddComponent<rt::SpriteRenderer>();
+    sprite->SetSprite(picture);
+    Frame();
+
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    // Centre at pixel (370, 480), 100 pixels wide.
+    EXPECT_TRUE(Near(target.At(340, 480), 0, 0, 255));
+    EXPECT_TRUE(Near(target.At(400, 480), 255, 255, 0));
+    EXPECT_TRUE(Near(target.At(200, 480), 0, 0, 0));
+
+    car->SetLocalEuler({0, 180, 0});   // the enemy's turn: mirrored in x
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(340, 480), 255, 255, 0));
+    EXPECT_TRUE(Near(target.At(400, 480), 0, 0, 255));
+}
+
+TEST_F(RenderScreenshotTest, TexturesNeverOutliveTheirPixels) {
+    SoftwareTarget target(540, 960);
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Icon", {0, 0}, {200, 200});
+    auto* image = node->AddComponent<rt::Image>();
+    image->SetSprite(SolidSprite(4, 4, 255, 0, 0));
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(270, 480), 255, 0, 0));
+    const int cached = target.renderer->CachedTextureCount();
+
+    // The old picture goes, a new one comes (often at the very same address).
+    image->SetSprite(std::shared_ptr<rt::Sprite>());
+    image->SetSprite(SolidSprite(4, 4, 0, 255, 0));
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(270, 480), 0, 255, 0));
+    EXPECT_EQ(target.renderer->CachedTextureCount(), cached);
+}
+
+TEST_F(RenderScreenshotTest, ParticlesBurstAndDie) {
+    rt::Node* cameraNode = scene->CreateNode("Main Camera");
+    cameraNode->AddComponent<rt::Camera>()->backgroundColor = {0, 0, 0, 1};
+    rt::Node* effect = scene->CreateNode("Level_up");
+    auto* emitter = effect->AddComponent<rt::ParticleEmitter>();
+    emitter->burst = 12;
+    emitter->duration = 0.1f;
+    emitter->lifetime = {0.5f, 0.5f};
+    emitter->speed = {0.0f, 0.0f};
+    emitter->size = {1.0f, 1.0f};
+    emitter->colorStart = {1, 1, 1, 1};
+    emitter->colorEnd = {1, 1, 1, 1};
+    Frame();
+    EXPECT_EQ(emitter->AliveCount(), 12);
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_TRUE(Near(target.At(270, 480), 255, 255, 255));
+    Frame(31);
+    EXPECT_EQ(emitter->AliveCount(), 0);
+    EXPECT_FALSE(emitter->IsAlive());
+}
+
+// A busy screen: 150 pictures and 50 labels, drawn frame after frame.
+TEST_F(RenderScreenshotTest, TwoHundredWidgetsDrawQuickly) {
+    rt::Node* root = MakeCanvas();
+    auto icon = SolidSprite(64, 64, 90, 160, 220);
+    for (int i = 0; i < 150; ++i) {
+        rt::Node* n = MakeRect(root, "Icon", {static_cast<float>(i % 10) * 100 - 450, static_cast<float>(i / 10) * 120 - 900},
+                               {90, 90});
+        n->AddComponent<rt::Image>()->SetSprite(icon);
+    }
+    for (int i = 0; i < 50; ++i) {
+        rt::Node* n = MakeRect(root, "Label", {static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 150 - 700},
+                               {200, 60});
+        n->AddComponent<rt::Text>()->text = "Level " + std::to_string(i);
+    }
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);   // first draw renders the labels and makes the textures
+    const int frames = 30;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        target.Draw(*scene);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / frames;
+    std::printf("200 widgets at 540x960: %.3f ms a frame\n", ms);
+#ifdef NDEBUG
+    EXPECT_LT(ms, 2.0);
+#else
+    EXPECT_LT(ms, 20.0);   // unoptimised builds and sanitizers are slower; the bound is for real faults
+#endif
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "UiTestScene.h"
+
+#include "ui/RichText.h"
+#include "ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RichCase {
+    const char* text;
+    std::vector<rt::RichRun> runs;
+};
+
+rt::Color Hex(const char* hex) {
+    rt::Color c;
+    rt::Color::Parse(hex, c);
+    return c;
+}
+
+class UiRichTextTest : public ::testing::TestWithParam<RichCase> {};
+
+TEST_P(UiRichTextTest, SplitsIntoColouredRuns) {
+    std::vector<rt::RichRun> runs;
+    rt::ParseRichText(GetParam().text, runs);
+    const std::vector<rt::RichRun>& want = GetParam().runs;
+    ASSERT_EQ(runs.size(), want.size()) << GetParam().text;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].text, want[i].text) << GetParam().text << " run " << i;
+        EXPECT_EQ(runs[i].coloured, want[i].coloured) << GetParam().text << " run " << i;
+        if (want[i].coloured) {
+            EXPECT_EQ(runs[i].color, want[i].color) << GetParam().text << " run " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, UiRichTextTest,
+    ::testing::Values(
+        RichCase{"<color=#9A1612>+</color>", {{"+", true, Hex("#9A1612")}}},
+        RichCase{"<color=#237955>15%</color>", {{"15%", true, Hex("#237955")}}},
+        RichCase{"Unlocking 40%", {{"Unlocking 40%", false, {}}}},
+        RichCase{"a<color=#FF0000>b<color=#00FF0080>c</color>d</color>e",
+                 {{"a", false, {}}, {"b", true, Hex("#FF0000")}, {"c", true, Hex("#00FF0080")},
+                  {"d", true, Hex("#FF0000")}, {"e", false, {}}}},
+        // Not colour tags: kept as written.
+        RichCase{"<color=#zz>x</color>", {{"<color=#zz>x</color>", false, {}}}},
+        RichCase{"<b>bold</b> 1 < 2", {{"<b>bold</b> 1 < 2", false, {}}}},
+        RichCase{"</color>x", {{"</color>x", false, {}}}},
+        // Never closed: coloured to the end.
+        RichCase{"<color=#454E51>unlocked", {{"unlocked", true, Hex("#454E51")}}},
+        RichCase{"", {}}));
+
+TEST(UiRichTextStrip, LeavesThePlainText) {
+    EXPECT_EQ(rt::StripRichText("<color=#9A1612>+</color>5%"), "+5%");
+}
+
+class UiTextTest : public UiTestScene {};
+
+TEST_F(UiTextTest, RendersOnceUntilItsPixelsChange) {
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Label", {0, 0}, {600, 100});
+    auto* text = node->AddComponent<rt::Text>();
+    text->text = "Tap to edit";
+    SoftwareTarget target(540, 960);
+    for (int i = 0; i < 5; ++i) {
+        target.Draw(*scene);
+    }
+    EXPECT_EQ(text->RenderCount(), 1);
+    EXPECT_GT(text->RenderedSize().x, 0.0f);
+
+    // Colour, alpha and the node's scale are applied when drawing.
+    text->color = {0, 0, 0, 0.5f};
+    node->SetLocalScale({1.1f, 1.1f, 1});
+    target.Draw(*scene);
+    EXPECT_EQ(text->RenderCount(), 1);
+
+    text->text = "Start";
+    target.Draw(*scene);
+    target.Draw(*scene);
+    EXPECT_EQ(text->RenderCount(), 2);
+}
+
+TEST_F(UiTextTest, WrapsAtSpacesToTheWidth) {
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Intro", {0, 0}, {400, 100});
+    auto* text = node->AddComponent<rt::Text>();
+    text->fontSize = 40;
+    text->text = "Collect bonus as much as possible!";
+    const rt::Vec2 wrapped = text->Prepare(0.5f, 400);
+    text->wrap = false;
+    const rt::Vec2 single = text->Prepare(0.5f, 400);
+    EXPECT_LE(wrapped.x, 400.5f);
+    EXPECT_GT(single.x, 400.0f);
+    EXPECT_GE(wrapped.y, single.y * 1.9f);   // two lines or more
+
+    // A line break of its own, and colour tags take no room.
+    text->wrap = true;
+    text->text = "<color=#9A1612>+</color>\n5%";
+    const rt::Vec2 twoLines = text->Prepare(0.5f, 400);
+    text->text = "+";
+    const rt::Vec2 oneLine = text->Prepare(0.5f, 400);
+    EXPECT_NEAR(twoLines.y, oneLine.y * 2, oneLine.y * 0.4f);
+}
+
+TEST_F(UiTextTest, MissingFontDrawsNothingAndCarriesOn) {
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Label", {0, 0}, {600, 100});
+    auto* text = node->AddComponent<rt::Text>();
+    text->font = "Fonts/NoSuchFont.ttf";
+    text->text = "Start";
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_EQ(text->RenderedSize().x, 0.0f);
+}
+
+} // namespace
