@@ -320,7 +320,7 @@ float Tween::Total() const {
     return duration * static_cast<float>(loops);
 }
 
-int Tween::CycleOf(float pos) const {
+int Tween::CycleOf(double pos) const {
     if (duration <= 0.0f) {
         return 0;
     }
@@ -328,7 +328,7 @@ int Tween::CycleOf(float pos) const {
     if (std::isfinite(total) && pos >= total) {
         return std::max(0, (nested && loops < 0 ? 1 : loops) - 1);
     }
-    return static_cast<int>(std::floor(pos / duration));
+    return static_cast<int>(std::floor(pos / static_cast<double>(duration)));
 }
 
 void Tween::Advance(float dt) {
@@ -371,17 +371,17 @@ void Tween::Advance(float dt) {
     if (loops < 0 && cycle >= 2048) {
         const int back = cycle - cycle % 2;
         cycle -= back;
-        position -= static_cast<float>(back) * duration;
+        position -= static_cast<double>(back) * duration;
     }
 }
 
-void Tween::Goto(float newPosition, bool callbacks) {
-    const float total = Total();
+void Tween::Goto(double newPosition, bool callbacks) {
+    const double total = Total();
     if (newPosition > total) {
         newPosition = total;
     }
-    if (newPosition < 0.0f) {
-        newPosition = 0.0f;
+    if (newPosition < 0.0) {
+        newPosition = 0.0;
     }
     if (!started) {
         started = true;
@@ -391,7 +391,7 @@ void Tween::Goto(float newPosition, bool callbacks) {
         // Rewound by a sequence above (its next loop, or a yoyo): no callbacks on the way back.
         position = newPosition;
         cycle = CycleOf(newPosition);
-        const float local = duration > 0.0f ? newPosition - static_cast<float>(cycle) * duration : 0.0f;
+        const float local = duration > 0.0f ? static_cast<float>(newPosition - static_cast<double>(cycle) * duration) : 0.0f;
         RenderCycle(local, Backwards(cycle), false);
         cyclePrev = local > 0.0f ? local : -1.0f;
         completed = newPosition >= total;
@@ -419,7 +419,7 @@ void Tween::Goto(float newPosition, bool callbacks) {
             return;   // a callback killed it
         }
     }
-    const float local = newPosition - static_cast<float>(cycle) * duration;
+    const float local = static_cast<float>(newPosition - static_cast<double>(cycle) * duration);
     RenderCycle(local, Backwards(cycle), callbacks);
     position = newPosition;
     if (callbacks && onUpdate) onUpdate();

@@ -96,7 +96,7 @@ public:
     Id GetId() const { return id; }
     bool IsSequence() const { return isSequence; }
     float Duration() const { return duration; }      // one play, seconds
-    float Elapsed() const { return position; }       // seconds played, without the delay
+    float Elapsed() const { return static_cast<float>(position); }   // seconds played, without the delay
     bool IsComplete() const { return completed; }
     bool IsKilled() const { return killed; }
     void Pause() { paused = true; }
@@ -118,11 +118,11 @@ private:
 
     bool OwnerAlive() const;
     float Total() const;            // every loop; endless inside a sequence counts once
-    int CycleOf(float pos) const;
+    int CycleOf(double pos) const;
     bool Backwards(int cycle) const { return loopType == LoopType::Yoyo && cycle % 2 == 1; }
     // Top level: one frame of time.
     void Advance(float dt);
-    void Goto(float newPosition, bool callbacks);
+    void Goto(double newPosition, bool callbacks);
     void RenderCycle(float local, bool backwards, bool callbacks);
     void Seek(float t);             // a sequence's children to time t, no callbacks
     bool AddStep(Tween& tween, float at, const char* what);
@@ -156,7 +156,7 @@ private:
     std::function<void()> onStepComplete;
     std::function<void()> onUpdate;
 
-    float position = 0.0f;
+    double position = 0.0;          // seconds; double so that long runs of frames add up exactly
     int cycle = 0;
     bool started = false;
     bool completed = false;
