@@ -27,16 +27,8 @@ ResourcesState& State() {
 }
 
 std::shared_ptr<Resource> LoadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     auto asset = std::make_shared<TextAsset>();
-    asset->text = text.str();
-    return asset;
+    return Resources::ReadFile(file, asset->text) ? asset : nullptr;
 }
 
 // Plain documents last, so a template and a document of one name resolve to the template.
@@ -94,6 +86,18 @@ std::shared_ptr<Resource> Resources::Load(const std::string& folder, const std::
         return resource;
     }
     return nullptr;
+}
+
+bool Resources::ReadFile(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    text = contents.str();
+    return true;
 }
 
 int Resources::LoadCount() {

@@ -33,6 +33,9 @@ public:
         return std::dynamic_pointer_cast<T>(Load(folder, name));
     }
 
+    // Reads a whole file for a loader; false (one line on stderr) when it cannot.
+    static bool ReadFile(const std::string& file, std::string& text);
+
     // Number of files read since start; lets tests see whether the disk was touched.
     static int LoadCount();
 };

@@ -7,8 +7,6 @@
 #include "io/Resources.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace rt {
 
@@ -142,14 +140,8 @@ Node* Build(Scene& scene, Node* parent, const nlohmann::json& node, const std::s
 }
 
 std::shared_ptr<Resource> LoadTemplateFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Template::FromText(text.str(), file);
+    std::string text;
+    return Resources::ReadFile(file, text) ? Template::FromText(text, file) : nullptr;
 }
 
 const LoaderRegistrar templateLoader{".prefab.json", LoadTemplateFile};
