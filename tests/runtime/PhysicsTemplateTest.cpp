@@ -87,6 +87,7 @@ TEST_F(PhysicsTemplateTest, ConnectedBodyPathsResolveFromTheJointUpward) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
         rt::Node* car = Build(CarText(path));
+        Step(2);
         const std::string err = testing::internal::GetCapturedStderr();
         auto* joint = car->Find("TyreL")->GetComponent<rt::WheelJoint2D>();
         EXPECT_EQ(joint->InWorld(), joined);
@@ -95,6 +96,7 @@ TEST_F(PhysicsTemplateTest, ConnectedBodyPathsResolveFromTheJointUpward) {
             EXPECT_EQ(err, "");
         } else {
             EXPECT_NE(err.find("wheel joint on Car/TyreL: connected body"), std::string::npos) << err;
+            EXPECT_EQ(err.find("wheel joint", err.find("wheel joint") + 1), std::string::npos) << "once: " << err;
         }
         scene->Destroy(car);
         Step();

@@ -270,7 +270,7 @@ void PhysicsWorld::SyncFromNodes(float dt) {
     }
 
     for (WheelJoint2D* j : joints) {
-        BuildJoint(*j);
+        BuildJoint(*j, true);
     }
 }
 
@@ -623,10 +623,10 @@ void PhysicsWorld::DestroyJointsOf(b2Body* body) {
     }
 }
 
-void PhysicsWorld::BuildJoint(WheelJoint2D& j) {
+void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
     Node* node = j.GetNode();
-    const auto problem = [this, &j, node](const char* what) {
-        if (!j.reported) {
+    const auto problem = [this, &j, node, complain](const char* what) {
+        if (complain && !j.reported) {
             std::fprintf(stderr, "wheel joint on %s: %s\n", node->Path().c_str(), what);
             j.reported = true;
         }

@@ -91,7 +91,9 @@ public:
     void RebuildCollider(Collider2D& collider);
     void AddJoint(WheelJoint2D& joint);
     void RemoveJoint(WheelJoint2D& joint);
-    void BuildJoint(WheelJoint2D& joint);     // (re)made when its bodies or anchors changed
+    // (Re)made when its bodies or anchors changed. Set-up problems are printed (once) only when
+    // `complain`, in the physics step, since a template's components arrive one by one.
+    void BuildJoint(WheelJoint2D& joint, bool complain = false);
     void UpdateJoint(WheelJoint2D& joint);    // motor and suspension only
     bool Touching(const Collider2D* a, const Collider2D* b) const;
     bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
