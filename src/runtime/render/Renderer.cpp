@@ -38,6 +38,8 @@ std::vector<SDL_Vertex>& VertexScratch() {
 Renderer::Renderer(SDL_Renderer* target_) : target(target_) {
     SDL_GetRendererOutputSize(target, &width, &height);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     LiveRenderers().push_back(this);
 }
 
@@ -46,9 +48,15 @@ Renderer::~Renderer() {
     for (auto& [id, texture] : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
+    for (auto& [id, list] : scaled) {
+        for (Scaled& s : list) {
+            if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+        }
+    }
 }
 
 void Renderer::Clear(const Color& color) {
+    ++frame;
     SDL_SetRenderDrawColor(target, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_RenderClear(target);
 }
@@ -78,7 +86,53 @@ SDL_Texture* Renderer::TextureFor(TextureId id, SDL_Surface* surface) {
     return texture;
 }
 
+void Renderer::DropScaled(TextureId id) {
+    const auto it = scaled.find(id);
+    if (it == scaled.end()) {
+        return;
+    }
+    for (Scaled& s : it->second) {
+        if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    }
+    scaled.erase(it);
+}
+
+SDL_Texture* Renderer::ScaledFor(TextureId id, SDL_Surface* surface, int sx, int sy, int sw, int sh, int w, int h) {
+    constexpr size_t kSizesPerPicture = 12;   // a sliced frame takes nine
+    std::vector<Scaled>& list = scaled[id];
+    for (Scaled& s : list) {
+        if (s.sx == sx && s.sy == sy && s.sw == sw && s.sh == sh && s.w == w && s.h == h) {
+            if (s.texture == nullptr && s.lastUse + 1 >= frame && s.lastUse != frame) {
+                // Asked for again the next frame: it is staying at this size.
+                SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+                if (copy != nullptr) {
+                    SDL_BlendMode mode;
+                    SDL_GetSurfaceBlendMode(surface, &mode);
+                    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+                    SDL_Rect src{sx, sy, sw, sh};
+                    SDL_BlitScaled(surface, &src, copy, nullptr);
+                    SDL_SetSurfaceBlendMode(surface, mode);
+                    s.texture = SDL_CreateTextureFromSurface(target, copy);
+                    if (s.texture != nullptr) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+                    SDL_FreeSurface(copy);
+                }
+            }
+            s.lastUse = frame;
+            return s.texture;
+        }
+    }
+    if (list.size() >= kSizesPerPicture) {
+        auto oldest = std::min_element(list.begin(), list.end(),
+                                       [](const Scaled& a, const Scaled& b) { return a.lastUse < b.lastUse; });
+        if (oldest->texture != nullptr) SDL_DestroyTexture(oldest->texture);
+        list.erase(oldest);
+    }
+    list.push_back({sx, sy, sw, sh, w, h, nullptr, frame});
+    return nullptr;
+}
+
 void Renderer::Forget(TextureId id) {
+    DropScaled(id);
     const auto it = textures.find(id);
     if (it != textures.end()) {
         if (it->second != nullptr) SDL_DestroyTexture(it->second);
@@ -90,6 +144,10 @@ void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, flo
                           bool flipY, const Color& tint) {
     SDL_Texture* texture = TextureFor(sprite.textureId, sprite.surface);
     if (texture == nullptr || tint.a <= 0.0f) {
+        return;
+    }
+    if (std::fabs(angle) < 1e-3f) {
+        DrawTexture(sprite.textureId, sprite.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, flipX, flipY, tint);
         return;
     }
     Tint(texture, tint);
@@ -126,6 +184,25 @@ void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* 
     }
     const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
     if (!flipX && !flipY) {
+        if (software) {
+            const SDL_Rect whole{0, 0, surface->w, surface->h};
+            const SDL_Rect& from = src != nullptr ? srcRect : whole;
+            const int x0 = static_cast<int>(std::lround(dst.x));
+            const int y0 = static_cast<int>(std::lround(dst.y));
+            const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0;
+            const int h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+            if (w <= 0 || h <= 0) {
+                return;
+            }
+            if ((w != from.w || h != from.h) && w * h <= 2048 * 2048) {
+                if (SDL_Texture* sized = ScaledFor(id, surface, from.x, from.y, from.w, from.h, w, h)) {
+                    Tint(sized, tint);
+                    const SDL_Rect at{x0, y0, w, h};
+                    SDL_RenderCopy(target, sized, nullptr, &at);
+                    return;
+                }
+            }
+        }
         SDL_RenderCopyF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect);
         return;
     }

@@ -4,6 +4,7 @@
 #include "render/TextureId.h"
 
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -71,10 +72,25 @@ public:
     int CachedTextureCount() const { return static_cast<int>(textures.size()); }
 
 private:
+    // Software targets stretch pictures slowly (a scratch surface per copy), so a picture drawn at
+    // the same size two frames running gets a copy made at that size, and later frames copy it
+    // one to one. A few sizes are kept per picture; sizes that keep changing are drawn directly.
+    struct Scaled {
+        int sx = 0, sy = 0, sw = 0, sh = 0;   // source pixels
+        int w = 0, h = 0;                     // target pixels
+        SDL_Texture* texture = nullptr;       // null: asked for once, not made yet
+        unsigned long long lastUse = 0;       // frame
+    };
+    SDL_Texture* ScaledFor(TextureId id, SDL_Surface* surface, int sx, int sy, int sw, int sh, int w, int h);
+    void DropScaled(TextureId id);
+
     SDL_Renderer* target = nullptr;
     int width = 0;
     int height = 0;
+    bool software = false;
+    unsigned long long frame = 0;             // counted by Clear
     std::unordered_map<TextureId, SDL_Texture*> textures;
+    std::unordered_map<TextureId, std::vector<Scaled>> scaled;
 };
 
 } // namespace rt
