@@ -1,9 +1,19 @@
 #pragma once
 
 #include "app/ModelBase.h"
+#include "data/UpgradeConfig.h"
 
-// The data its screen takes from the tables at start-up.
+#include <vector>
+
+// The home screen's data: the property ladders, copied from the upgrade table at start-up.
 class UIHomeModel : public ModelBase {
 public:
-    void Load() override {}
+    std::vector<Property> property;
+
+    void Load() override;
+
+    // The first ladder row of that property type and level, or null.
+    const Property* GetProperty(int propertyType, int level) const;
+    // That row's percent, or -1 when there is none.
+    int GetLevelProperty(int propertyType, int level) const;
 };
