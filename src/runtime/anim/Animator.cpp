@@ -199,7 +199,7 @@ float Animator::NormalizedTime() const {
     const State* s = Current();
     if (s == nullptr) return 0.0f;
     for (const AnimationClip& c : clips) {
-        if (c.name == s->clip) return c.length > 0.0f ? time / c.length : 1.0f;
+        if (c.name == s->clip) return c.length > 0.0f ? static_cast<float>(time / c.length) : 1.0f;
     }
     return 0.0f;
 }
@@ -211,9 +211,9 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
         ++playCount;
         const AnimationClip* clip = CurrentClip();
         const float length = clip != nullptr ? clip->length : 0.0f;
-        time = Clamp01(normalizedTime) * length;
+        time = static_cast<double>(Clamp01(normalizedTime)) * length;
         // Events at the very start of a play fire on its first update.
-        firedUpTo = time > 0.0f ? time : -1.0f;
+        firedUpTo = time > 0.0 ? time : -1.0;
         Sample();
         return true;
     }
@@ -308,7 +308,7 @@ void Animator::Sample() {
     }
     const std::vector<Handle<Node>>& targets = Bindings(*clip);
     for (size_t i = 0; i < clip->tracks.size() && i < targets.size(); ++i) {
-        ApplyTrack(clip->tracks[i], targets[i].Get(), time);
+        ApplyTrack(clip->tracks[i], targets[i].Get(), static_cast<float>(time));
     }
 }
 
@@ -322,7 +322,7 @@ void Animator::Dispatch(const AnimationEvent& e) {
     }
 }
 
-void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+void Animator::FireEvents(const AnimationClip& clip, double from, double to) {
     const unsigned play = playCount;
     // By index: a callback may add events to this clip.
     for (size_t i = 0; i < clip.events.size(); ++i) {
@@ -370,21 +370,21 @@ void Animator::Update() {
         return;
     }
     const float rate = speed * Current()->speed;
-    const float dt = Time::deltaTime * rate;
-    if (dt > 0.0f) {
+    const double dt = static_cast<double>(Time::deltaTime) * rate;
+    if (dt > 0.0) {
         const unsigned play = playCount;
-        float next = time + dt;
+        double next = time + dt;
         if (clip->loop && clip->length > 0.0f) {
             // Each lap fires the events it passes; a huge step still stops after a few laps.
             for (int lap = 0; lap < 8 && next >= clip->length; ++lap) {
                 FireEvents(*clip, firedUpTo, clip->length);
                 if (playCount != play) return;
                 next -= clip->length;
-                firedUpTo = -1.0f;
+                firedUpTo = -1.0;
             }
-            next = std::fmod(next, clip->length);
+            next = std::fmod(next, static_cast<double>(clip->length));
         } else {
-            next = std::min(next, clip->length);
+            next = std::min(next, static_cast<double>(clip->length));
         }
         FireEvents(*clip, firedUpTo, next);
         if (playCount != play) return;

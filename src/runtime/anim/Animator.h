@@ -49,7 +49,7 @@ public:
     bool HasState(const std::string& state) const;
     const std::string& CurrentState() const;
     bool IsInState(const std::string& state) const { return CurrentState() == state; }
-    float StateTime() const { return time; }     // seconds into the current clip
+    float StateTime() const { return static_cast<float>(time); }   // seconds into the current clip
     float NormalizedTime() const;                // 0..1 (grows past 1 for looped plays)
 
     void SetBool(const std::string& name, bool value);
@@ -99,7 +99,7 @@ private:
     const State* Current() const;
     AnimationClip* CurrentClip();
     const std::vector<Handle<Node>>& Bindings(const AnimationClip& clip);
-    void FireEvents(const AnimationClip& clip, float from, float to);
+    void FireEvents(const AnimationClip& clip, double from, double to);
     void Dispatch(const AnimationEvent& e);
     bool Met(const Condition& c) const;
     void CheckTransitions();
@@ -114,8 +114,8 @@ private:
     std::map<std::string, std::vector<Handle<Node>>> bindings;   // by clip name
 
     int current = -1;
-    float time = 0.0f;
-    float firedUpTo = -1.0f;   // events at or before this clip time already ran this play
+    double time = 0.0;         // seconds; double so that frames add up to an event's exact time
+    double firedUpTo = -1.0;   // events at or before this clip time already ran this play
     unsigned playCount = 0;    // changes on every Play, so events can tell they were superseded
 };
 

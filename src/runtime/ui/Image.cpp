@@ -40,12 +40,12 @@ void Image::Load(const Props& props) {
     if (props.Has("sprite")) {
         SetSprite(props.String("sprite"));
     }
-    if (props.Has("type")) {
-        const std::string t = props.String("type");
+    if (props.Has("imageType")) {
+        const std::string t = props.String("imageType");
         if (t == "simple") type = Type::Simple;
         else if (t == "sliced") type = Type::Sliced;
         else if (t == "filled") type = Type::Filled;
-        else props.Bad("type", "\"simple\", \"sliced\" or \"filled\"");
+        else props.Bad("imageType", "\"simple\", \"sliced\" or \"filled\"");
     }
     if (props.Has("fillMethod")) {
         const std::string m = props.String("fillMethod");

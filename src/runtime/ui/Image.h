@@ -14,7 +14,7 @@ class Sprite;
 //
 // Template properties (besides "color" and "raycastTarget"):
 //   "sprite":        "UI/icon/Home/btn_start"   resource path, loaded through SpriteLoader
-//   "type":          "simple" | "sliced" | "filled"
+//   "imageType":     "simple" | "sliced" | "filled"   ("type" names the component)
 //   "border":        [left, bottom, right, top]  picture pixels kept unstretched by "sliced"
 //   "fillMethod":    "horizontal" | "vertical" | "radial"
 //   "fillOrigin":    0      horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;
