@@ -1,0 +1,176 @@
+#include "battle/Enemy.h"
+
+#include "app/MessageManage.h"
+#include "battle/CarCombat.h"
+#include "battle/CarEffects.h"
+#include "battle/CarWeapons.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "data/CheckPointManager.h"
+#include "data/ItemManager.h"
+#include "physics/Rigidbody2D.h"
+
+RT_REGISTER_COMPONENT(Enemy);
+
+int Enemy::Direction(float enemyX, float playerX) {
+    return enemyX >= playerX ? -1 : 1;
+}
+
+void Enemy::Awake() {
+    rt::Node* car = GetNode();
+    one = car->Find("MountPoint/One");
+    two = car->Find("MountPoint/Two");
+    three = car->Find("MountPoint/Three");
+    rig.Reset(car->GetComponent<rt::Rigidbody2D>());
+    FindWheels();
+}
+
+void Enemy::FindWheels() {
+    rt::Node* car = GetNode();
+    if (rt::Node* tyre = car->Find("TyreL")) leftWhell.Reset(tyre->GetComponent<rt::WheelJoint2D>());
+    if (rt::Node* tyre = car->Find("TyreR")) rightWhell.Reset(tyre->GetComponent<rt::WheelJoint2D>());
+}
+
+std::vector<std::pair<rt::JointMotor2D*, rt::WheelJoint2D*>> Enemy::Motors() {
+    return {{&jmLeft, leftWhell.Get()}, {&jmRight, rightWhell.Get()}};
+}
+
+void Enemy::Init(const CheckPoin& poin, rt::Node* shadowNode) {
+    rt::Node* car = GetNode();
+    weight = static_cast<float>(poin.weight);
+    if (rig) rig->SetMass(weight);
+    CarWeapons::MountEnemy(car, poin.ew);
+    // Wheel anchors live in their nodes' own frames, so the joints follow the turn below as
+    // drawn; the anchors need no mirroring by hand.
+    car->SetLocalEuler({0.0f, 180.0f, 0.0f});
+    form = EnemyForm::idle;
+    if (rig) rig->SetMass(weight);
+    shadow.Reset(shadowNode);
+    if (shadowNode != nullptr) {
+        shadowNode->SetLocalScale({ShadowScaleX, 1.0f, 1.0f});
+        FollowShadow();
+    }
+    for (auto [motor, joint] : Motors()) {
+        (void)motor;
+        if (joint != nullptr) joint->GetNode()->tag = "Wheel";
+    }
+}
+
+void Enemy::Start() {
+    for (auto [motor, joint] : Motors()) {
+        if (joint != nullptr) *motor = joint->Motor();
+    }
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Logon(MessageEnum::ChangeGame, this, &Enemy::ChangeGame);
+    bus.Logon(MessageEnum::EndGame, this, &Enemy::EndGame);
+    bus.Logon(MessageEnum::EnemyDie, this, &Enemy::Die);
+    started = true;
+    ArrangeCarWheelFrequency();
+}
+
+void Enemy::OnDestroy() {
+    if (!started) {
+        return;
+    }
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Remove(MessageEnum::ChangeGame, this, &Enemy::ChangeGame);
+    bus.Remove(MessageEnum::EndGame, this, &Enemy::EndGame);
+    bus.Remove(MessageEnum::EnemyDie, this, &Enemy::Die);
+}
+
+// The suspension follows the current gate's weight against the car's own: heavier gates ride
+// stiffer, lighter ones softer.
+void Enemy::ArrangeCarWheelFrequency() {
+    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin();
+    if (row == nullptr || !leftWhell) {
+        return;
+    }
+    weight = static_cast<float>(row->weight);
+    carID = row->carID;
+    weightDiff = weight - static_cast<float>(ItemManager::Initial()->GetWeight(carID));
+    rt::JointSuspension2D suspension = leftWhell->Suspension();
+    afterArrangeFrequency = suspension.frequency + weightDiff * frequencyRatio;
+    suspension.frequency = afterArrangeFrequency;
+    for (auto [motor, joint] : Motors()) {
+        (void)motor;
+        if (joint != nullptr) joint->SetSuspension(suspension);
+    }
+}
+
+void Enemy::ChangeGame() {
+    StartDriving();
+}
+
+void Enemy::StartDriving() {
+    CarCombat::ApplyBonuses(false, ItemManager::Initial()->GetCarAll(carID));
+    form = EnemyForm::move;
+    SetPlayer();
+    BeginGame(rt::Random::Range(StartDelayMin, StartDelayMax));
+}
+
+void Enemy::BeginGame(float time) {
+    rt::Scene* scene = GetScene();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->GetScheduler().Cancel(beginTask);
+    beginTask = scene->GetScheduler().After(this, time, [this] {
+        beginTask = 0;
+        isGame = true;
+    });
+}
+
+void Enemy::EndGame() {
+    if (beginTask != 0 && GetScene() != nullptr) {
+        // A fight that ends inside the start delay never starts the motors.
+        GetScene()->GetScheduler().Cancel(beginTask);
+        beginTask = 0;
+    }
+    form = EnemyForm::idle;
+    isGame = false;
+    SetMotorSpeeds(0.0f);
+}
+
+void Enemy::Die() {
+    CarEffects::Die(GetNode(), shadow.Get());
+}
+
+void Enemy::SetPlayer() {
+    player.Reset(CarCombat::GetPlayer());
+}
+
+void Enemy::Update() {
+    if (isGame) {
+        Move();
+    }
+}
+
+void Enemy::Move() {
+    int d = 0;
+    if (form == EnemyForm::move && player) {
+        d = Direction(GetNode()->Position().x, player->Position().x);
+    }
+    SetMotorSpeeds(static_cast<float>(d) * speed);
+}
+
+void Enemy::FixedUpdate() {
+    FollowShadow();
+}
+
+void Enemy::SetMotorSpeeds(float degreesPerSecond) {
+    for (auto [motor, joint] : Motors()) {
+        motor->motorSpeed = degreesPerSecond;
+        if (joint != nullptr) joint->SetMotor(*motor);
+    }
+}
+
+void Enemy::FollowShadow() {
+    if (!shadow) {
+        return;
+    }
+    rt::Vec2 world = shadow->Position();
+    world.x = GetNode()->Position().x;
+    shadow->SetPosition(world);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "battle/EnemyDriver.h"
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/Scheduler.h"
+#include "physics/WheelJoint2D.h"
+
+#include <utility>
+#include <vector>
+
+namespace rt {
+class Node;
+class Rigidbody2D;
+}
+
+enum class EnemyForm {
+    idle = 0,   // motors at 0
+    move = 1,   // driving at the player
+};
+
+// The two-wheeled enemy driver of an ordinary gate: turned to face the player, it drives its
+// motors at 800 degrees/s toward the player's x for the whole fight and lets its weapons do the
+// rest. It starts 0.3 to 0.5 s after the fight does.
+class Enemy : public rt::Component, public IEnemyDriver {
+public:
+    static constexpr float DriveSpeed = 800.0f;        // degrees/s
+    static constexpr float FrequencyRatio = 0.9f;      // Hz per unit of extra weight
+    static constexpr float StartDelayMin = 0.3f;       // seconds
+    static constexpr float StartDelayMax = 0.5f;       // seconds
+    static constexpr float ShadowScaleX = 0.85f;
+
+    rt::Handle<rt::WheelJoint2D> leftWhell;    // on "TyreL"
+    rt::Handle<rt::WheelJoint2D> rightWhell;   // on "TyreR"
+    rt::JointMotor2D jmLeft;
+    rt::JointMotor2D jmRight;
+    rt::Node* one = nullptr;
+    rt::Node* two = nullptr;
+    rt::Node* three = nullptr;
+    rt::Handle<rt::Node> player;
+    float speed = DriveSpeed;
+    rt::Handle<rt::Node> shadow;
+    rt::Handle<rt::Rigidbody2D> rig;
+    bool isGame = false;
+    int carID = 0;
+    float weight = 0.0f;
+    float weightDiff = 0.0f;
+    float afterArrangeFrequency = 0.0f;
+    float frequencyRatio = FrequencyRatio;
+    EnemyForm form = EnemyForm::idle;
+
+    // -1 when the enemy stands at or right of x, +1 when left of it.
+    static int Direction(float enemyX, float playerX);
+
+    void Init(const CheckPoin& poin, rt::Node* shadowNode) override;
+    void ArrangeCarWheelFrequency();
+    void ChangeGame();
+    void BeginGame(float time);
+    void EndGame();
+    void Die();
+    void Move();
+    void SetPlayer();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+protected:
+    virtual void FindWheels();
+    virtual std::vector<std::pair<rt::JointMotor2D*, rt::WheelJoint2D*>> Motors();
+    // The two-wheeled car applies its own bonuses and waits a moment; others may not.
+    virtual void StartDriving();
+    void SetMotorSpeeds(float degreesPerSecond);
+    void FollowShadow();
+
+private:
+    bool started = false;
+    rt::Scheduler::TaskId beginTask = 0;
+};
