@@ -7,11 +7,15 @@
 #include "battle/TheInjuryType.h"
 #include "core/Handle.h"
 
+#include "data/WeaponConfig.h"
+
 #include <string>
+#include <vector>
 
 namespace rt {
 class Node;
 }
+class BuffItem;
 class ICarBody;
 class ICombatView;
 
@@ -34,6 +38,9 @@ public:
     int enemyHp = 0;           // enemy health saved when a boss gate was lost
     std::string enemyName;     // shown for the enemy; the result screens read it
     int pickAward = 0;         // bonus-round pick-ups collected in this fight
+    // The refreshable timed debuffs (attack down, defence down) running on each side.
+    std::vector<rt::Handle<BuffItem>> playerBuff;
+    std::vector<rt::Handle<BuffItem>> enemyBuff;
 
     void SetPlayer(rt::Node* car) { player.Reset(car); }
     rt::Node* GetPlayer() const { return player.Get(); }
@@ -74,10 +81,24 @@ public:
     void PlayerHarmHpValue(int attack);
     void EnemeyHarmHpValue(int attack);
 
-    // ---- modifiers without icons
-    // Replace the side's damage reduction / melee reflection percent until the screen reopens.
+    // ---- heals and modifiers
+    // Heal by value percent of the side's starting health, capped at it; shows the buff's effect.
+    void AddHP(bool isPlayer, float value, const BuffAttributes& attributes);
+    // Timed bonus of value percent for attributes.duration seconds, with an icon and the effect.
+    // Stacks: every call adds its own amount and its own icon, each expiring on its own.
+    void AttackUp(bool isPlayer, float value, const BuffAttributes& attributes);
+    void DefenseUp(bool isPlayer, float value, const BuffAttributes& attributes);
+    // Timed attack-down / defence-down of value percent, one per (buff id, weapon) on each side:
+    // a repeat while it runs only restarts its time; the amount stays as first applied.
+    void AgainstFalling(int id, int value, float duration, bool isPlayer, int weaponId);
+    void LessArmor(int id, int value, float duration, bool isPlayer, int weaponId);
+    // Replace the side's damage reduction / melee reflection / ranged reflection percent until
+    // the screen reopens; the ranged one also shows buff buffid's icon for the rest of the fight.
     void DamageReduction(bool isPlayer, float value);
     void MeleeThrons(bool isPlayer, float value);
+    void RemoteThrons(bool isPlayer, float value, int buffid);
+    // A refreshable item leaves its side's list (it ended).
+    void DeleBuffItem(BuffItem* item, bool isPlayer);
     // Expiry actions of the timed items: subtract value from the side's modifier.
     void AttackUpCasttoTime(bool isPlayer, float value);
     void AttackDownCasttoTime(bool isPlayer, float value);
@@ -111,6 +132,13 @@ private:
     void Win();
     void Loss();
     void DestroyCar(bool isPlayer);
+    // The effect "Effect/Buff"/buffEffect of the buff row on the side's car, for 2 seconds.
+    void ShowBuffEffect(bool isPlayer, int buffId);
+    // A new icon item in the side's status bar (or, without one, on this manager's node, so its
+    // timer still runs).
+    BuffItem* MakeBarItem(bool isPlayer);
+    // The running refreshable item (buffId, weaponId) of the side, or null.
+    BuffItem* FindBuffItem(bool isPlayer, int buffId, int weaponId);
 
     rt::Handle<rt::Component> combat;
     ICombatView* combatView = nullptr;   // the same object as combat, valid while it lives

@@ -1,0 +1,167 @@
+// CombatManager's heals and modifiers: the numbers here, the icons and timers in BuffItem.
+#include "battle/BuffItem.h"
+#include "battle/CombatManager.h"
+#include "battle/ICombatView.h"
+
+#include "app/ResourcesManager.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "data/ItemManager.h"
+#include "io/Template.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kEffectSeconds = 2.0f;
+
+std::string BuffIcon(int buffId) {
+    const Buff* row = ItemManager::Initial()->GetBuff(buffId);
+    return row != nullptr ? row->buffIcon : std::string();
+}
+
+} // namespace
+
+void CombatManager::ShowBuffEffect(bool isPlayer, int buffId) {
+    rt::Node* car = isPlayer ? player.Get() : enemy.Get();
+    const Buff* row = ItemManager::Initial()->GetBuff(buffId);
+    if (car == nullptr || row == nullptr || car->GetScene() == nullptr) {
+        return;
+    }
+    auto effect = ResourcesManager::Initial()->LoadRes<rt::Template>("Effect/Buff", row->buffEffect);
+    if (effect == nullptr) {
+        return;
+    }
+    rt::Node* shown = effect->Instantiate(*car->GetScene(), car);
+    if (shown != nullptr) {
+        car->GetScene()->Destroy(shown, kEffectSeconds);
+    }
+}
+
+BuffItem* CombatManager::MakeBarItem(bool isPlayer) {
+    rt::Scene* scene = GetScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    rt::Node* bar = nullptr;
+    if (ICombatView* view = GetCombat()) {
+        bar = view->StatusBar(isPlayer);
+    }
+    if (bar == nullptr) {
+        bar = GetNode();
+    }
+    rt::Node* itemNode = nullptr;
+    if (auto prefab = ResourcesManager::Initial()->LoadRes<rt::Template>("UI/Prefabs", "BarItem")) {
+        itemNode = prefab->Instantiate(*scene, bar);
+    }
+    if (itemNode == nullptr) {
+        itemNode = bar->CreateChild("BarItem");
+    }
+    BuffItem* item = itemNode->GetComponent<BuffItem>();
+    return item != nullptr ? item : itemNode->AddComponent<BuffItem>();
+}
+
+BuffItem* CombatManager::FindBuffItem(bool isPlayer, int buffId, int weaponId) {
+    std::vector<rt::Handle<BuffItem>>& list = isPlayer ? playerBuff : enemyBuff;
+    std::erase_if(list, [](const rt::Handle<BuffItem>& h) { return h.Get() == nullptr || h->HasEnded(); });
+    for (const rt::Handle<BuffItem>& h : list) {
+        if (h->GetBuffId() == buffId && h->GetWeaponId() == weaponId) {
+            return h.Get();
+        }
+    }
+    return nullptr;
+}
+
+void CombatManager::AddHP(bool isPlayer, float value, const BuffAttributes& attributes) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    ShowBuffEffect(isPlayer, attributes.id);
+    DamageModel::AddHP(*s, isPlayer, value);
+    if (ICombatView* view = GetCombat()) {
+        view->RefreshHealth(isPlayer);
+    }
+}
+
+void CombatManager::AttackUp(bool isPlayer, float value, const BuffAttributes& attributes) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    ShowBuffEffect(isPlayer, attributes.id);
+    s->AttackUp(isPlayer) += value;
+    if (BuffItem* item = MakeBarItem(isPlayer)) {
+        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration, [](bool side, float amount) {
+            if (CombatManager* manager = CombatManager::Initial()) manager->AttackUpCasttoTime(side, amount);
+        });
+    }
+}
+
+void CombatManager::DefenseUp(bool isPlayer, float value, const BuffAttributes& attributes) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    ShowBuffEffect(isPlayer, attributes.id);
+    s->DefenseUp(isPlayer) += value;
+    if (BuffItem* item = MakeBarItem(isPlayer)) {
+        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration, [](bool side, float amount) {
+            if (CombatManager* manager = CombatManager::Initial()) manager->DefenseUpCasttoTime(side, amount);
+        });
+    }
+}
+
+void CombatManager::AgainstFalling(int id, int value, float duration, bool isPlayer, int weaponId) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    if (BuffItem* running = FindBuffItem(isPlayer, id, weaponId)) {
+        running->SetDuration(running->value, duration);
+        return;
+    }
+    const float amount = -static_cast<float>(value);
+    s->AttackUp(isPlayer) += amount;
+    if (BuffItem* item = MakeBarItem(isPlayer)) {
+        item->Init(isPlayer, amount, BuffIcon(id), duration, [](bool side, float applied) {
+            if (CombatManager* manager = CombatManager::Initial()) manager->AttackDownCasttoTime(side, applied);
+        }, weaponId, id);
+        (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
+    }
+}
+
+void CombatManager::LessArmor(int id, int value, float duration, bool isPlayer, int weaponId) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    if (BuffItem* running = FindBuffItem(isPlayer, id, weaponId)) {
+        running->SetDuration(running->value, duration);
+        return;
+    }
+    const float amount = -static_cast<float>(value);
+    s->DefenseUp(isPlayer) += amount;
+    if (BuffItem* item = MakeBarItem(isPlayer)) {
+        item->Init(isPlayer, amount, BuffIcon(id), duration, [](bool side, float applied) {
+            if (CombatManager* manager = CombatManager::Initial()) manager->DefenseDownCasttoTime(side, applied);
+        }, weaponId, id);
+        (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
+    }
+}
+
+void CombatManager::RemoteThrons(bool isPlayer, float value, int buffid) {
+    FightState* s = GetFight();
+    if (s == nullptr) {
+        return;
+    }
+    s->RemoteThrons(isPlayer) = value;
+    if (BuffItem* item = MakeBarItem(isPlayer)) {
+        item->PerpetualBuffInit(BuffIcon(buffid));
+    }
+}
+
+void CombatManager::DeleBuffItem(BuffItem* item, bool isPlayer) {
+    std::vector<rt::Handle<BuffItem>>& list = isPlayer ? playerBuff : enemyBuff;
+    std::erase_if(list, [item](const rt::Handle<BuffItem>& h) { return h.Get() == nullptr || h.Get() == item; });
+}
