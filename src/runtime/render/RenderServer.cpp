@@ -46,7 +46,7 @@ void RenderServer::Render(Renderer& renderer) {
     renderer.Clear(camera != nullptr ? camera->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.0f});
     const RenderView view = CurrentView(renderer.Width(), renderer.Height());
 
-    std::vector<Drawable*> order = drawables;
+    order.assign(drawables.begin(), drawables.end());
     std::stable_sort(order.begin(), order.end(), [](const Drawable* a, const Drawable* b) {
         if (a->RenderPass() != b->RenderPass()) {
             return a->RenderPass() < b->RenderPass();

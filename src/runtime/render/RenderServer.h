@@ -44,6 +44,7 @@ public:
 private:
     Scene& scene;
     std::vector<Drawable*> drawables;
+    std::vector<Drawable*> order;   // this frame's drawing order, kept to avoid allocating
     Handle<Component> mainCameraHandle;
     Camera* mainCamera = nullptr;
 };

@@ -188,17 +188,27 @@ void Text::Load(const Props& props) {
 }
 
 Vec2 Text::Prepare(float canvasScale, float rectWidth) {
-    Key key;
-    key.text = text;
-    key.font = font;
-    key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
-    key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectWidth * canvasScale))) : 0;
-    key.outline = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
-    key.align = Column(alignment);
-    key.lineSpacing = lineSpacing;
-    key.bold = bold;
-    key.rich = richText;
-    if (!hasRender || !(key == rendered)) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectWidth * canvasScale))) : 0;
+    const int outlinePixels =
+        outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
+    const int align = Column(alignment);
+    // Compared field by field, so that an unchanged label costs no copy of its text.
+    const bool same = hasRender && rendered.pixelSize == pixelSize && rendered.wrapWidth == wrapWidth &&
+                      rendered.outline == outlinePixels && rendered.align == align &&
+                      rendered.lineSpacing == lineSpacing && rendered.bold == bold && rendered.rich == richText &&
+                      rendered.text == text && rendered.font == font;
+    if (!same) {
+        Key key;
+        key.text = text;
+        key.font = font;
+        key.pixelSize = pixelSize;
+        key.wrapWidth = wrapWidth;
+        key.outline = outlinePixels;
+        key.align = align;
+        key.lineSpacing = lineSpacing;
+        key.bold = bold;
+        key.rich = richText;
         Render(key);
     }
     renderedScale = canvasScale;

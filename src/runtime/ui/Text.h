@@ -78,7 +78,6 @@ private:
         float lineSpacing = 1.0f;
         bool bold = false;
         bool rich = true;
-        bool operator==(const Key&) const = default;
     };
 
     void Render(const Key& key);
