@@ -212,6 +212,40 @@ TEST_F(UiEventTest, DragsScrollTheViewAndCancelTheClick) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Item"}));
 }
 
+TEST_F(UiEventTest, AFlickGlidesOnAndComesToRest) {
+    rt::Node* root = MakeCanvas();
+    rt::Node* view = MakeRect(root, "Scroll View", {0, 0}, {600, 800});
+    view->AddComponent<rt::Image>();
+    auto* scroll = view->AddComponent<rt::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->viewportPath = "";
+    scroll->contentPath = "Content";   // no viewport node: the view's own rectangle
+    rt::Node* content = MakeRect(view, "Content", {0, 0}, {600, 4000});
+    content->GetComponent<rt::RectTransform>()->pivot = {0.5f, 1.0f};
+    content->SetLocalPosition(rt::Vec2{0, 400});   // top edges together
+    Frame();
+
+    // Flick up: 300 canvas units in three frames, then let go.
+    Pointer(Phase::Down, {kCentre.x, kCentre.y + 100});
+    Frame();
+    for (int i = 1; i <= 3; ++i) {
+        Pointer(Phase::Move, {kCentre.x, kCentre.y + 100 - 50.0f * i});
+        Frame();
+    }
+    Pointer(Phase::Up, {kCentre.x, kCentre.y - 50});
+    Frame();
+    const float released = content->LocalPosition().y;
+    EXPECT_GT(scroll->Velocity().y, 0.0f);
+    Frame(10);
+    EXPECT_GT(content->LocalPosition().y, released + 20.0f);   // still gliding
+    Frame(600);
+    EXPECT_EQ(scroll->Velocity().y, 0.0f);
+    const float rest = content->LocalPosition().y;
+    Frame(10);
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, rest);
+    EXPECT_LE(rest, 400.0f + 3200.0f);   // never past the list's end
+}
+
 TEST_F(UiEventTest, SliderFillFollowsTheValue) {
     rt::Node* root = MakeCanvas();
     rt::Node* bar = MakeRect(root, "HP", {0, 0}, {800, 60});
