@@ -23,10 +23,11 @@ OUTLINE = 7               # px
 # The player's car gets a sideways push every frame while grounded, so the bodies carry some
 # linear damping: it caps the free-running speed near the wheels' own and calms knock-backs,
 # while a fall still looks like a fall.
-BODY = {"linearDamping": 0.9, "angularDamping": 0.6}
+BODY = {"linearDamping": 0.9, "angularDamping": 1.0}
 WHEEL_MASS = 0.35         # kg
 TYRE_FRICTION = 1.4
 BODY_FRICTION = 0.35
+BALLAST_DENSITY = 8.0     # against 1 for the body shell
 SUSPENSION = {"dampingRatio": 0.65, "frequency": 4.5, "angle": 90}
 
 with open(os.path.join(ROOT, "assets", "Config", "CarConfig.json")) as f:
@@ -59,32 +60,32 @@ def wedge(length, low, top):
 
 CARS = {
     10001: dict(color="#e53935", accent="#ffca28", outline=coupe(3.0, 0.2, 0.55, -0.75, 0.68),
-                wheels=[("TyreL", -1.02), ("TyreR", 1.02)], axle=-0.36, r=0.42, torque=45, style="coupe"),
+                wheels=[("TyreL", -1.02), ("TyreR", 1.02)], axle=-0.36, r=0.42, torque=16, style="coupe"),
     10002: dict(color="#1e88e5", accent="#e3f2fd", outline=wedge(3.0, 0.25, 0.55),
-                wheels=[("TyreL", -1.05), ("TyreR", 1.05)], axle=-0.36, r=0.42, torque=45, style="wedge"),
+                wheels=[("TyreL", -1.05), ("TyreR", 1.05)], axle=-0.36, r=0.42, torque=16, style="wedge"),
     10003: dict(color="#43a047", accent="#c5e1a5", outline=truck(3.2, 0.2, 0.75, 0.8),
-                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.45, torque=55, style="truck"),
+                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.45, torque=19, style="truck"),
     10004: dict(color="#fb8c00", accent="#3e2723", outline=coupe(3.0, 0.15, 0.4, -0.8, 0.6, nose=0.05),
-                wheels=[("TyreL", -1.0), ("TyreR", 1.05)], axle=-0.38, r=0.44, torque=50, style="coupe"),
+                wheels=[("TyreL", -1.0), ("TyreR", 1.05)], axle=-0.38, r=0.44, torque=18, style="coupe"),
     10005: dict(color="#8e24aa", accent="#f3e5f5", outline=truck(3.2, 0.25, 0.8, 0.85),
-                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.45, torque=55, style="truck"),
+                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.45, torque=19, style="truck"),
     10006: dict(color="#00897b", accent="#b2dfdb", outline=coupe(3.3, 0.3, 0.7, -0.9, 0.8, nose=0.2),
-                wheels=[("TyreL", -1.12), ("TyreR", 1.12)], axle=-0.36, r=0.46, torque=60, style="coupe"),
+                wheels=[("TyreL", -1.12), ("TyreR", 1.12)], axle=-0.36, r=0.46, torque=21, style="coupe"),
     10007: dict(color="#fdd835", accent="#212121", outline=wedge(3.3, 0.3, 0.62),
-                wheels=[("TyreL", -1.15), ("TyreR", 1.15)], axle=-0.38, r=0.47, torque=62, style="wedge"),
+                wheels=[("TyreL", -1.15), ("TyreR", 1.15)], axle=-0.38, r=0.47, torque=22, style="wedge"),
     10008: dict(color="#d81b60", accent="#fce4ec", outline=coupe(3.1, 0.2, 0.5, -0.7, 0.7),
-                wheels=[("TyreL", -1.05), ("TyreR", 1.05)], axle=-0.36, r=0.43, torque=52, style="coupe"),
+                wheels=[("TyreL", -1.05), ("TyreR", 1.05)], axle=-0.36, r=0.43, torque=18, style="coupe"),
     10009: dict(color="#6d8b3a", accent="#d7ccc8", outline=truck(3.6, 0.3, 0.9, 0.9),
-                wheels=[("TyreL", -1.3), ("TyreZ", 0.0), ("TyreR", 1.3)], axle=-0.38, r=0.42, torque=55,
+                wheels=[("TyreL", -1.3), ("TyreZ", 0.0), ("TyreR", 1.3)], axle=-0.38, r=0.42, torque=19,
                 style="truck"),
     20001: dict(color="#ffb300", accent="#fff8e1", outline=truck(3.2, 0.25, 0.75, 0.8),
-                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.44, torque=45, style="cash", hood=True),
+                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.44, torque=16, style="cash", hood=True),
     20002: dict(color="#4dd0e1", accent="#e0f7fa", outline=truck(3.2, 0.25, 0.75, 0.8),
-                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.44, torque=45, style="crate", hood=True),
+                wheels=[("TyreL", -1.1), ("TyreR", 1.1)], axle=-0.36, r=0.44, torque=16, style="crate", hood=True),
     # Boss 30004 drives like a car but is not turned round: it faces left as drawn.
     30004: dict(color="#37474f", accent="#ff1744", outline=[(-2.1, -0.45), (2.1, -0.45), (2.1, 0.35), (1.2, 0.55),
                                                              (0.9, 1.25), (-1.0, 1.25), (-1.4, 0.6), (-2.2, 0.5)],
-                wheels=[("TyreL", -1.35), ("TyreR", 1.35)], axle=-0.55, r=0.62, torque=110, style="monster",
+                wheels=[("TyreL", -1.35), ("TyreR", 1.35)], axle=-0.55, r=0.62, torque=40, style="monster",
                 faces_left=True),
 }
 
@@ -274,6 +275,10 @@ def car_template(cid, d):
     root = {"name": str(cid), "components": [
         dict(type="Rigidbody2D", mass=WEIGHTS.get(cid, 5), **BODY),
         {"type": "PolygonCollider2D", "points": [[round(x, 3), round(y, 3)] for x, y in o], "friction": BODY_FRICTION},
+        # Ballast: a dense strip inside the floor keeps the centre of mass low, so a car tips
+        # over on a hard hit rather than on its own drive.
+        {"type": "BoxCollider2D", "size": [round(2 * h - 0.6, 2), 0.16], "offset": [0, round(min(p[1] for p in o) + 0.1, 2)],
+         "density": BALLAST_DENSITY, "friction": BODY_FRICTION},
         select_animator(SELECT_CLIP)],
         "children": children}
     return root

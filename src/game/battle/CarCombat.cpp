@@ -1,30 +1,31 @@
 #include "battle/CarCombat.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "battle/CombatManager.h"
 
-#include <deque>
-#include <string_view>
-
-namespace {
-
-rt::Node* FindTagged(std::string_view tag) {
-    rt::Scene* scene = rt::Scene::Current();
-    if (scene == nullptr) return nullptr;
-    std::deque<rt::Node*> open;
-    for (const auto& root : scene->Roots()) open.push_back(root.get());
-    while (!open.empty()) {
-        rt::Node* n = open.front();
-        open.pop_front();
-        if (n->tag == tag && !n->IsDestroyed()) return n;
-        for (const auto& c : n->Children()) open.push_back(c.get());
-    }
-    return nullptr;
+rt::Node* CarCombat::GetPlayer() {
+    return CombatManager::Initial()->GetPlayer();
 }
 
-} // namespace
+rt::Node* CarCombat::GetEnemy() {
+    return CombatManager::Initial()->GetEnemy();
+}
 
-rt::Node* CarCombat::GetPlayer() { return FindTagged("Player"); }
-rt::Node* CarCombat::GetEnemy() { return FindTagged("Enemy"); }
-void CarCombat::DamageReduction(bool, int) {}
-void CarCombat::ApplyBonuses(bool, const CarAll*) {}
+void CarCombat::DamageReduction(bool isPlayer, int value) {
+    CombatManager::Initial()->DamageReduction(isPlayer, static_cast<float>(value));
+}
+
+void CarCombat::ApplyBonuses(bool isPlayer, const CarAll* car) {
+    if (car == nullptr || car->specialAttributes == 0) {
+        return;
+    }
+    CombatManager& combat = *CombatManager::Initial();
+    for (const BonusValue& bonus : car->bonusValue) {
+        const float value = static_cast<float>(bonus.value);
+        switch (bonus.id) {
+        case BonusDamageReduction: combat.DamageReduction(isPlayer, value); break;
+        case BonusMeleeThrons: combat.MeleeThrons(isPlayer, value); break;
+        case BonusRemoteThrons: combat.RemoteThrons(isPlayer, value, BonusRemoteThrons); break;
+        default: break;
+        }
+    }
+}
