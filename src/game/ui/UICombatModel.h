@@ -1,9 +1,32 @@
 #pragma once
 
 #include "app/ModelBase.h"
+#include "data/CarConfig.h"
+#include "data/CheckConfig.h"
+#include "data/RewardConfig.h"
+#include "data/UpgradeConfig.h"
 
-// The data its screen takes from the tables at start-up.
+#include <string>
+#include <vector>
+
+// The combat screen's data: the property ladders, the gate table, the cars, the enemy names and
+// the one-time gate rewards, copied from the tables at start-up.
 class UICombatModel : public ModelBase {
 public:
-    void Load() override {}
+    std::vector<Property> property;
+    CheckConfig check;
+    std::vector<CarAll> carAll;
+    std::vector<EnemyName> enemyName;
+    std::vector<AwardList> awardList;
+
+    void Load() override;
+
+    // The row of the player's current gate, or null.
+    const CheckPoin* GetCheckPoin() const;
+    const AwardList* GetAwardList(int awardId) const;
+    const CarAll* GetCarAll(int carId) const;
+    // The percent of the first ladder row of that type and level, or 0 when there is none.
+    int GetProperty(int propertyType, int level) const;
+    // A uniformly random enemy name; "" when the table has none.
+    std::string GetName() const;
 };

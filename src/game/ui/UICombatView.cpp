@@ -1,0 +1,515 @@
+#include "ui/UICombatView.h"
+
+#include "anim/Animator.h"
+#include "anim/Tween.h"
+#include "app/MessageManage.h"
+#include "app/ModelManager.h"
+#include "app/ResourcesManager.h"
+#include "battle/BuffItem.h"
+#include "battle/CombatManager.h"
+#include "battle/HarmBuffItem.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "save/CurrencyType.h"
+#include "data/ItemManager.h"
+#include "data/MapManager.h"
+#include "data/PropertyManager.h"
+#include "data/PropertyType.h"
+#include "io/Template.h"
+#include "render/SpriteLoader.h"
+#include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
+#include "services/GAManager.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/UICombatModel.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UICombatView);
+
+namespace {
+
+constexpr const char* kTransitionStart = "Transition_start";
+constexpr float kTransitionEventAt = 1.0f;   // seconds into "Transition_start"
+constexpr int kAwardWeapon = 7;
+constexpr int kAwardCar = 6;
+constexpr int kBossGate = 1;
+
+template <typename T>
+rt::Handle<T> ComponentAt(rt::Node* node) {
+    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
+}
+
+void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
+    if (rt::Text* t = text.Get()) {
+        t->SetText(value);
+    }
+}
+
+void SetTextColor(const rt::Handle<rt::Text>& text, const rt::Color& color) {
+    rt::Text* t = text.Get();
+    if (t == nullptr) {
+        return;
+    }
+    const float alpha = t->color.a;
+    t->color = color;
+    t->color.a = alpha;
+    // Dark text gets a light rim and light text a dark one, so either reads over any arena.
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const float rim = luminance < 0.5f ? 1.0f : 0.0f;
+    t->outlineColor = rt::Color{rim, rim, rim, 0.85f};
+}
+
+void ClearSound() {
+    if (AudioManager* audio = AudioManager::Initial()) {
+        audio->ClearSound();
+    }
+}
+
+} // namespace
+
+// ---- making the screen ------------------------------------------------------------------------
+
+void UICombatView::Awake() {
+    model = ModelManager::Initial()->GetT<UICombatModel>();
+    FindWidgets();
+    if (rt::Animator* anim = testAnim.Get()) {
+        anim->AddEvent(kTransitionStart, kTransitionEventAt, "Event_0");
+        anim->Rebind();
+    }
+    // Registered as soon as the screen exists: the camera may send ChangeGame before the screen's
+    // first frame.
+    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &UICombatView::ChangeGame);
+    MessageManage::Initial()->Logon(MessageEnum::Revive, this, &UICombatView::Restart);
+}
+
+void UICombatView::OnDestroy() {
+    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &UICombatView::ChangeGame);
+    MessageManage::Initial()->Remove(MessageEnum::Revive, this, &UICombatView::Restart);
+    CombatManager* manager = CombatManager::Initial();
+    if (manager != nullptr && manager->GetCombat() == this) {
+        manager->SetCombat(nullptr);
+    }
+}
+
+void UICombatView::FindWidgets() {
+    rt::Node* root = GetNode();
+    auto widget = [root](const char* path) {
+        rt::Node* node = root->Find(path);
+        if (node == nullptr) {
+            std::fprintf(stderr, "UICombat: the template has no %s\n", path);
+        }
+        return node;
+    };
+    playerHP = ComponentAt<rt::Slider>(widget("PlayerHP/HPBaseplate/HP"));
+    playerTweenFill = ComponentAt<rt::Image>(widget("PlayerHP/HPBaseplate/HP/Fill Area/TweenFill"));
+    playerHPShow = ComponentAt<rt::Text>(widget("PlayerHP/HPBaseplate/HPShow"));
+    playerNameShow = ComponentAt<rt::Text>(widget("PlayerHP/HPBaseplate/NameShow"));
+    enemyHP = ComponentAt<rt::Slider>(widget("EnemyHP/HPBaseplate/HP"));
+    enemyTweenFill = ComponentAt<rt::Image>(widget("EnemyHP/HPBaseplate/HP/Fill Area/TweenFill"));
+    enemyHPShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/HPShow"));
+    enemyNameShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/NameShow"));
+    countDown = ComponentAt<rt::Text>(widget("CountDown"));
+    playerBar.Reset(widget("StatusBar/PlayerBar"));
+    enemyBar.Reset(widget("StatusBar/EnemyBar"));
+    introduceText = ComponentAt<rt::Text>(widget("Introduce"));
+    transition.Reset(widget("Transition"));
+    testAnim = ComponentAt<rt::Animator>(transition.Get());
+    rewardHint.Reset(widget("RewardHint"));
+    reward_text = ComponentAt<rt::Text>(widget("RewardHint/Reward_text"));
+    reward_Icon = ComponentAt<rt::Image>(widget("RewardHint/Reward_Icon"));
+}
+
+void UICombatView::Init() {
+    originPos = UIManager::Initial()->IsAdaptive() ? AdaptiveY : 0.0f;
+    GetNode()->SetLocalPosition(rt::Vec3(0.0f, originPos, 0.0f));
+}
+
+// ---- each fight -------------------------------------------------------------------------------
+
+void UICombatView::Show() {
+    UIBase::Show();
+    GetNode()->SetLocalPosition(rt::Vec3(0.0f, originPos, 0.0f));
+
+    BuffInit();
+    ClearStatusBars();
+    CombatManager::Initial()->SetCombat(this);
+
+    EnemyInit();
+    PlayerInit();
+    fight.isPlayer = false;
+    fight.isEnemy = false;
+    HarmBuff();
+    RewardShowInit();
+}
+
+void UICombatView::BuffInit() {
+    fight.ResetModifiers();
+}
+
+void UICombatView::EnemyInit() {
+    CombatManager* manager = CombatManager::Initial();
+    PlayerDataManager* data = PlayerDataManager::Initial();
+    std::string name;
+    if (manager->GetIsActivity()) {
+        fight.gameTime = static_cast<float>(data->GetInterestNumber());
+        const int s = std::min(data->GetGate().stage, 7) - 1;
+        fight.enemyInitHP = fight.hpEnemy = static_cast<float>(10000 + 5000 * s);
+        fight.defenseEnemy = static_cast<float>(5 * s);
+        name = BonusEnemyName;
+        fight.isExplode = false;
+        fight.surplus = 0;
+    } else if (manager->GetIsWorldBoss()) {
+        if (const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(WorldBossId)) {
+            fight.enemyInitHP = static_cast<float>(row->life);
+            fight.defenseEnemy = static_cast<float>(row->defense);
+            name = row->name;
+        }
+        fight.hpEnemy = static_cast<float>(data->GetWorldBossHP());
+        fight.isExplode = false;
+        if (name.empty() || name == "null") {
+            name = model != nullptr ? model->GetName() : std::string();
+        }
+    } else {
+        const CheckPoin* row = model != nullptr ? model->GetCheckPoin() : nullptr;
+        if (row != nullptr) {
+            poin = *row;
+        }
+        fight.gameTime = static_cast<float>(poin.time);
+        fight.enemyInitHP = static_cast<float>(poin.life);
+        fight.defenseEnemy = static_cast<float>(poin.defense);
+        fight.hpEnemy = static_cast<float>(poin.life);
+        if (manager->GetBossAgain()) {
+            fight.hpEnemy = static_cast<float>(manager->GetEnemyHp());
+            manager->SetBossAgain(false);
+        }
+        name = poin.name;
+        if (name.empty() || name == "null") {
+            name = model != nullptr ? model->GetName() : std::string();
+        }
+        fight.isExplode = poin.pointType == 2 || poin.pointType == 3;
+    }
+    manager->SetName(name);
+
+    if (manager->GetIsWorldBoss()) {
+        SetText(countDown, NoTimeLimit);
+    } else {
+        ShowCountdown();
+    }
+    const float share = fight.enemyInitHP > 0.0f ? fight.hpEnemy / fight.enemyInitHP : 0.0f;
+    SetBar(false, share, true);
+    SetText(enemyHPShow, HealthText(fight.hpEnemy));
+    SetText(enemyNameShow, name);
+
+    if (manager->GetIsActivity()) {
+        if (rt::Text* intro = introduceText.Get()) {
+            intro->GetNode()->SetActive(true);
+            intro->SetText(BonusIntroduce);
+            intro->color = rt::Color{0.0f, 0.0f, 0.0f, 1.0f};
+        }
+        ChangeIntroduceText();
+    }
+}
+
+void UICombatView::PlayerInit() {
+    PropertyManager* properties = PropertyManager::Initial();
+    const int lifePercent = model != nullptr
+        ? model->GetProperty(static_cast<int>(PropertyType::Life), properties->GetPropertyLevel(static_cast<int>(PropertyType::Life)))
+        : 0;
+    const int defendPercent = model != nullptr
+        ? model->GetProperty(static_cast<int>(PropertyType::Defend), properties->GetPropertyLevel(static_cast<int>(PropertyType::Defend)))
+        : 0;
+    const CarAll* car = model != nullptr ? model->GetCarAll(PlayerDataManager::Initial()->GetSelectCar()) : nullptr;
+    const int life = car != nullptr ? car->life * lifePercent / 100 : 0;
+    const int defense = car != nullptr ? car->defense * defendPercent / 100 : 0;
+    fight.hpPlayer = fight.playerInitHP = static_cast<float>(life);
+    fight.defensePlayer = static_cast<float>(defense);
+
+    SetBar(true, 1.0f, true);
+    SetText(playerHPShow, HealthText(fight.playerInitHP));
+    if (const auto& name = PlayerDataManager::Initial()->GetName(); name.has_value() && !name->empty()) {
+        SetText(playerNameShow, *name);
+    }
+}
+
+void UICombatView::HarmBuff() {
+    const MapManager* map = MapManager::Initial();
+    rt::Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    switch (map->GetMapType()) {
+    case MapType::without:
+        break;
+    case MapType::weightlessness:
+        color = rt::Color{1.0f, 1.0f, 1.0f, 1.0f};
+        break;
+    case MapType::toxicosis: {
+        color = rt::Color{1.0f, 1.0f, 1.0f, 1.0f};
+        const auto prefab = ResourcesManager::Initial()->LoadRes<rt::Template>("UI/Prefabs", "BarItem");
+        for (const bool isPlayer : {true, false}) {
+            rt::Node* bar = StatusBar(isPlayer);
+            if (bar == nullptr) {
+                continue;
+            }
+            rt::Node* item = prefab ? prefab->Instantiate(*GetScene(), bar) : bar->CreateChild("BarItem");
+            if (item == nullptr) {
+                continue;
+            }
+            // The shared item template carries a BuffItem; poison is damage, not a modifier.
+            if (BuffItem* timed = item->GetComponent<BuffItem>()) {
+                GetScene()->Destroy(timed);
+            }
+            HarmBuffItem* harm = item->GetComponent<HarmBuffItem>();
+            if (harm == nullptr) {
+                harm = item->AddComponent<HarmBuffItem>();
+            }
+            harm->Init(PoisonIcon, map->GetAttack(), isPlayer);
+        }
+        break;
+    }
+    }
+    SetColor(color);
+}
+
+void UICombatView::SetColor(const rt::Color& color) {
+    const std::string& introduce = MapManager::Initial()->GetIntroduce();
+    const bool bonusText = CombatManager::Initial()->GetIsActivity() && introduce.empty();
+    // A bonus round on an arena without an introduction keeps its own line.
+    if (!bonusText) {
+        SetText(introduceText, introduce);
+        if (!introduce.empty()) {
+            if (rt::Text* intro = introduceText.Get()) {
+                intro->GetNode()->SetActive(true);
+            }
+            ChangeIntroduceText();
+        }
+    }
+    SetTextColor(introduceText, color);
+    SetTextColor(playerNameShow, color);
+    SetTextColor(enemyNameShow, color);
+    SetTextColor(playerHPShow, color);
+    SetTextColor(enemyHPShow, color);
+}
+
+void UICombatView::ChangeIntroduceText() {
+    rt::Text* intro = introduceText.Get();
+    if (intro == nullptr) {
+        return;
+    }
+    rt::Tween::Kill(intro);
+    GetScene()->GetScheduler().CancelAll(intro);
+    intro->SetAlpha(1.0f);
+    rt::Handle<rt::Text> target(intro);
+    GetScene()->GetScheduler().After(intro, IntroHold, [target] {
+        if (rt::Text* t = target.Get()) {
+            rt::Tween::Fade(t, 0.0f, IntroFade).SetUnscaled();
+        }
+    });
+}
+
+void UICombatView::RewardShowInit() {
+    rt::Node* hint = rewardHint.Get();
+    if (hint == nullptr) {
+        return;
+    }
+    const CheckPoin* row = model != nullptr ? model->GetCheckPoin() : nullptr;
+    const int debris = row != nullptr ? row->debris : 0;
+    if (debris == 0) {
+        hint->SetActive(false);
+        return;
+    }
+    const AwardList* award = model->GetAwardList(debris);
+    if (award == nullptr) {
+        return;
+    }
+    const PlayerDataManager* data = PlayerDataManager::Initial();
+    if (award->awardType == kAwardWeapon) {
+        const bool show = !data->GetWeaponExist(award->awardID);
+        hint->SetActive(show);
+        if (show && reward_Icon) {
+            reward_Icon->SetSprite(rt::SpriteLoader::Load("UI/icon/Weapon", std::to_string(award->awardID)));
+        }
+    } else if (award->awardType == kAwardCar) {
+        const bool show = !data->GetCarExist(award->awardID);
+        hint->SetActive(show);
+        if (show && reward_Icon) {
+            reward_Icon->SetSprite(rt::SpriteLoader::Load("UI/icon/Car", "icon_car_" + std::to_string(award->awardID)));
+        }
+    }
+}
+
+void UICombatView::ClearStatusBars() {
+    for (const bool isPlayer : {true, false}) {
+        rt::Node* bar = StatusBar(isPlayer);
+        if (bar == nullptr) {
+            continue;
+        }
+        for (const auto& child : bar->Children()) {
+            if (BuffItem* item = child->GetComponent<BuffItem>()) {
+                item->Discard();
+            }
+            if (HarmBuffItem* harm = child->GetComponent<HarmBuffItem>()) {
+                harm->EndGame();
+            }
+            if (!child->IsDestroyed()) {
+                GetScene()->Destroy(child.get());
+            }
+        }
+    }
+}
+
+int UICombatView::GetCurrentCoinLevel() const {
+    if (model == nullptr) {
+        return 0;
+    }
+    const int earnings = static_cast<int>(PropertyType::Earnings);
+    return model->GetProperty(earnings, PropertyManager::Initial()->GetPropertyLevel(earnings));
+}
+
+// ---- what CombatManager asks ------------------------------------------------------------------
+
+void UICombatView::ChangeGame() {
+    fight.isGame = true;
+}
+
+void UICombatView::SetBar(bool isPlayer, float share, bool withTrail) {
+    if (rt::Slider* bar = (isPlayer ? playerHP : enemyHP).Get()) {
+        bar->SetValueWithoutNotify(share);
+    }
+    if (withTrail) {
+        if (rt::Image* trail = (isPlayer ? playerTweenFill : enemyTweenFill).Get()) {
+            trail->SetFillAmount(share);
+        }
+    }
+}
+
+void UICombatView::RefreshHealth(bool isPlayer) {
+    const float hp = isPlayer ? fight.hpPlayer : fight.hpEnemy;
+    const float init = fight.InitHp(isPlayer);
+    const float share = init > 0.0f ? std::clamp(hp / init, 0.0f, 1.0f) : 0.0f;
+    SetBar(isPlayer, share, false);
+    SetText(isPlayer ? playerHPShow : enemyHPShow, HealthText(hp));
+}
+
+void UICombatView::ShowCountdown() {
+    SetText(countDown, CountdownText(fight.gameTime));
+}
+
+rt::Node* UICombatView::StatusBar(bool isPlayer) {
+    return (isPlayer ? playerBar : enemyBar).Get();
+}
+
+void UICombatView::FixedUpdate() {
+    for (const bool isPlayer : {true, false}) {
+        bool& catching = fight.CatchingUp(isPlayer);
+        if (!catching) {
+            continue;
+        }
+        rt::Image* trail = (isPlayer ? playerTweenFill : enemyTweenFill).Get();
+        rt::Slider* bar = (isPlayer ? playerHP : enemyHP).Get();
+        if (trail == nullptr || bar == nullptr) {
+            catching = false;
+            continue;
+        }
+        trail->SetFillAmount(trail->fillAmount - TrailStep);
+        if (bar->Value() >= trail->fillAmount) {
+            trail->SetFillAmount(bar->Value());
+            catching = false;
+        }
+    }
+}
+
+std::string UICombatView::CountdownText(float seconds) {
+    const long whole = std::lround(std::max(0.0f, seconds));
+    char text[24];
+    std::snprintf(text, sizeof text, "%02ld", whole);
+    return text;
+}
+
+std::string UICombatView::HealthText(float health) {
+    const long whole = health > 0.0f ? static_cast<long>(health) : 0;
+    return std::to_string(whole);
+}
+
+// ---- result sequences -------------------------------------------------------------------------
+
+void UICombatView::HideTransition() {
+    if (rt::Node* overlay = transition.Get()) {
+        overlay->SetActive(false);
+    }
+}
+
+void UICombatView::IntoVictory() {
+    const bool bossGate = poin.pointType == kBossGate;
+    GetScene()->GetScheduler().After(this, ResultDelay, [this, bossGate] {
+        ClearSound();
+        UIManager::Initial()->UIOpenPanel(UIPanel::UIVictory);
+        if (bossGate) {
+            HideTransition();
+        }
+    });
+}
+
+void UICombatView::IntoFail() {
+    const bool bossGate = poin.pointType == kBossGate;
+    GetScene()->GetScheduler().After(this, ResultDelay, [this, bossGate] {
+        ClearSound();
+        if (bossGate) {
+            UIManager::Initial()->UIOpenPanel(UIPanel::UIBossFail);
+            CombatManager::Initial()->SetEnemyHp(static_cast<int>(fight.hpEnemy));
+            HideTransition();
+        } else {
+            UIManager::Initial()->UIOpenPanel(UIPanel::UIFail);
+        }
+    });
+}
+
+void UICombatView::IntoWorldVictory() {
+    PlayerDataManager* data = PlayerDataManager::Initial();
+    if (const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(WorldBossId)) {
+        data->SetWorldBossDefeat();
+        if (row->awardType == 1) {
+            data->AddMoney(row->award * GetCurrentCoinLevel() / 100, CurrencyType::Money);
+        } else {
+            data->AddMoney(row->award, CurrencyType::strongFossil);
+        }
+        if (row->rewardType != 4 && row->rewardType != 5) {
+            GAManager::Initial()->GADesignEvent("Unlock_weapon_" + std::to_string(row->rewardID));
+            data->AddWeapon(row->rewardID, row->rewardType);
+            data->SetWeaponShow(row->rewardID);
+        }
+    }
+    GetScene()->GetScheduler().After(this, ResultDelay, [] {
+        ClearSound();
+        UIManager::Initial()->UIOpenPanel(UIPanel::UIWorldBossAward);
+    });
+}
+
+void UICombatView::IntoWorldFail() {
+    PlayerDataManager::Initial()->SetWorldBossHP(static_cast<int>(fight.hpEnemy));
+    GetScene()->GetScheduler().After(this, ResultDelay, [] {
+        ClearSound();
+        UIManager::Initial()->UIOpenPanel(UIPanel::UIWorldFail);
+        PlayerDataManager::Initial()->ChallengeTimeReset(WorldChallengeCoolDown);
+    });
+}
+
+// ---- the revive transition --------------------------------------------------------------------
+
+void UICombatView::Restart() {
+    // The overlay lives on this screen: it must be showing for the transition to play.
+    GetNode()->SetActive(true);
+    if (rt::Node* overlay = transition.Get()) {
+        overlay->SetActive(true);
+    }
+    if (rt::Animator* anim = testAnim.Get()) {
+        anim->Play(kTransitionStart);
+    }
+    if (AudioManager* audio = AudioManager::Initial()) {
+        audio->Transition();
+    }
+}
