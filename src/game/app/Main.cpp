@@ -5,6 +5,7 @@
 #include "app/ModelManager.h"
 #include "app/PlatformTools.h"
 #include "app/ResourcesManager.h"
+#include "battle/Create.h"
 #include "core/ComponentRegistry.h"
 #include "core/Time.h"
 #include "data/CheckPointManager.h"
@@ -72,6 +73,7 @@ void Main::Start() {
     PlayerDataManager::Initial()->Storage();
     // The purchase bridge (BMSUrl.AndroidInit) comes up here once the store exists.
     StartAdsAndAnalytics(*this);
+    GetNode()->AddComponent<Create>();   // the arena behind the home screen
 }
 
 void Main::Update() {

@@ -1,6 +1,7 @@
 #include "battle/CameraMove.h"
 
 #include "app/MessageManage.h"
+#include "battle/CombatManager.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
 #include "core/Scene.h"
@@ -37,6 +38,11 @@ CameraMove* CameraMove::Find() {
 
 float CameraMove::FollowSize(float distance, float minSize, float maxSize) {
     return rt::Clamp(maxSize - (10.0f - distance), minSize, maxSize);
+}
+
+void CameraMove::Init() {
+    const CombatManager* combat = CombatManager::Initial();
+    Launch(combat->GetPlayer(), combat->GetEnemy());
 }
 
 void CameraMove::Launch(rt::Node* playerCar, rt::Node* enemyCar) {
