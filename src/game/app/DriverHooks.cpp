@@ -1,5 +1,6 @@
 #include "app/DriverHooks.h"
 
+#include "battle/FightDump.h"
 #include "loop/Driver.h"
 #include "save/SaveDump.h"
 #include "ui/UIManager.h"
@@ -11,4 +12,6 @@ void RegisterDriverHooks() {
     rt::Driver::AddDump("screens", [] { return UIManager::Initial()->Describe(); });
     // Every stored key with its decoded record, fields named as stored.
     rt::Driver::AddDump("save", [] { return nlohmann::json(SaveDump::Stored()); });
+    // The running fight's numbers and kind; null without a combat screen.
+    FightDump::Register();
 }
