@@ -7,10 +7,12 @@
 #include "battle/FightDump.h"
 #include "battle/ICarBody.h"
 #include "battle/ICombatView.h"
+#include "battle/ShakeCamera.h"
 
 #include "SceneFixture.h"
 #include "app/MessageManage.h"
 #include "core/Node.h"
+#include "render/Camera.h"
 
 #include <string>
 #include <vector>
@@ -172,6 +174,23 @@ TEST_F(CombatManagerTest, BothDeadInOneFrameIsALossThatRemovesThePlayer) {
     EXPECT_EQ(log.seen, (std::vector<std::string>{"PlayerDie", "CloseCombat", "EndGame"}));
     EXPECT_EQ(manager->GetPlayer(), nullptr);
     EXPECT_NE(manager->GetEnemy(), nullptr);
+}
+
+// A death shakes the main camera with its own shake, not weapon 70005's copy.
+TEST_F(CombatManagerTest, ADeathShakesTheCamera) {
+    rt::Node* cameraNode = scene->CreateNode("Main Camera");
+    cameraNode->AddComponent<rt::Camera>();
+    ShakeCamera* shake = cameraNode->AddComponent<ShakeCamera>();
+    Shake70005* weaponShake = cameraNode->AddComponent<Shake70005>();
+    shake->SetEnabled(false);
+    weaponShake->SetEnabled(false);
+    Step();
+    manager->DestroyPlayer();
+    EXPECT_TRUE(shake->Enabled());
+    EXPECT_FALSE(weaponShake->Enabled());
+    EXPECT_EQ(log.seen, std::vector<std::string>{"PlayerDie"});
+    Step();
+    EXPECT_EQ(manager->GetPlayer(), nullptr);
 }
 
 TEST_F(CombatManagerTest, TheWorldBossFightHasNoTimerAndItsOwnSequences) {
