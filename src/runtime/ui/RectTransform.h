@@ -22,7 +22,7 @@ struct UiRect {
     bool Contains(Vec2 canvasPoint) const { return ContainsLocal(CanvasToLocal(canvasPoint)); }
 };
 
-// Where a UI node sits inside its parent's rectangle (Unity's rect transform).
+// Where a UI node sits inside its parent's rectangle: anchors, pivot, offset and size.
 //
 // The anchors pick a point or a stretch of the parent's rectangle (0..1 from its bottom left);
 // the node's local position (x, y) is the offset of its pivot from that anchor point, so moving or
