@@ -246,6 +246,7 @@ TEST_F(CombatManagerTest, TheHoodBlowsOnceAtSeventyPercent) {
     Step();
     EXPECT_EQ(hood->explosions, 0);
     manager->EnemyReduceHP(50, TheInjuryType::Infighting, false, 0);   // exactly 70%
+    S().isEnemy = false;   // the screen's trailing fill may catch up before the check runs
     Step();
     EXPECT_EQ(hood->explosions, 1);
     EXPECT_FALSE(S().isExplode);

@@ -25,6 +25,7 @@ void CombatManager::SetCombat(rt::Component* screen) {
     auto* view = dynamic_cast<ICombatView*>(screen);
     combat.Reset(view != nullptr ? screen : nullptr);
     combatView = view;
+    enemyChanged = false;
 }
 
 ICombatView* CombatManager::GetCombat() const {
@@ -81,6 +82,9 @@ void CombatManager::AfterHit(bool victimIsPlayer, const DamageModel::HitResult& 
         return;   // the drop may have ended the screen's life
     }
     view->Fight().CatchingUp(victimIsPlayer) = true;
+    if (!victimIsPlayer) {
+        enemyChanged = true;
+    }
     view->RefreshHealth(victimIsPlayer);
     if (hit.reflected != 0 || hit.stolen != 0) {
         view->RefreshHealth(!victimIsPlayer);
@@ -222,7 +226,13 @@ void CombatManager::Loss() {
 
 void CombatManager::CheckHoodExplode() {
     FightState* s = GetFight();
-    if (s != nullptr && FightRule::HoodExplodeDue(*s)) {
+    if (s == nullptr) {
+        return;
+    }
+    FightState seen = *s;
+    seen.isEnemy = seen.isEnemy || enemyChanged;
+    enemyChanged = false;
+    if (FightRule::HoodExplodeDue(seen)) {
         s->isExplode = false;   // before the call: once per fight, whatever the hood does
         HoodExplode();
     }

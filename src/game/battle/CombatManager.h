@@ -142,4 +142,7 @@ private:
 
     rt::Handle<rt::Component> combat;
     ICombatView* combatView = nullptr;   // the same object as combat, valid while it lives
+    // The enemy was hit since the last hood check: counts as catching up even if the screen's
+    // trailing fill has already caught up in this step (the two steps may run in either order).
+    bool enemyChanged = false;
 };
