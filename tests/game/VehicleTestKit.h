@@ -1,0 +1,102 @@
+#pragma once
+
+// A flat arena with the shipped tables: builds the shipped car templates with their parent
+// components as the scene assembly does, and tells the combat manager about them.
+
+#include "SceneFixture.h"
+
+#include "app/MessageManage.h"
+#include "app/ResourcesManager.h"
+#include "battle/CombatManager.h"
+#include "battle/DriveInput.h"
+#include "battle/EnemyParent.h"
+#include "battle/PlayerParent.h"
+#include "core/Node.h"
+#include "data/CheckPointManager.h"
+#include "data/ConfigManager.h"
+#include "data/ItemManager.h"
+#include "data/MapManager.h"
+#include "io/Template.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
+#include "save/PlayerDataManager.h"
+
+#include <string>
+
+class VehicleFixture : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        rt::Resources::SetRoot(ZORVIK_ASSETS_DIR);   // the built pictures
+        ASSERT_TRUE(ConfigManager::Initial()->Init(ConfigManager::standardFolder));
+        ItemManager::Initial()->Init();
+        CheckPointManager::Initial()->Init();
+    }
+
+    // Flat ground at y = 0 from x = -40 to 40, with walls at both ends.
+    rt::Node* MakeArena() {
+        rt::Node* ground = scene->CreateNode("Ground");
+        ground->tag = "Wall";
+        auto* edge = ground->AddComponent<rt::EdgeCollider2D>();
+        edge->SetPoints({{-40, 12}, {-40, 0}, {40, 0}, {40, 12}});
+        edge->SetFriction(0.8f);
+        return ground;
+    }
+
+    rt::Node* MakeShadow(const std::string& name) {
+        rt::Node* shadow = scene->CreateNode(name);
+        shadow->SetLocalPosition(rt::Vec2{0.0f, 0.02f});
+        return shadow;
+    }
+
+    rt::Node* Instantiate(int carId, rt::Vec2 position) {
+        const auto model = ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Car", std::to_string(carId));
+        if (model == nullptr) {
+            ADD_FAILURE() << "no template for car " << carId;
+            return nullptr;
+        }
+        rt::Node* car = model->Instantiate(*scene, nullptr);
+        car->SetLocalPosition(position);
+        return car;
+    }
+
+    // The player's selected car, as the scene assembly builds it.
+    rt::Node* BuildPlayer(int carId, rt::Vec2 position, bool isPlay = false) {
+        PlayerDataManager::Initial()->AddCar(carId);
+        PlayerDataManager::Initial()->SetSelectCar(carId);
+        rt::Node* car = Instantiate(carId, position);
+        if (car == nullptr) return nullptr;
+        car->tag = "Player";
+        playerShadow = MakeShadow("PlayerShadow");
+        car->AddComponent<PlayerParent>()->Init(playerShadow, isPlay);
+        CombatManager::Initial()->SetPlayer(car);
+        return car;
+    }
+
+    // A gate enemy from a row like the table's.
+    rt::Node* BuildEnemy(const CheckPoin& row, rt::Vec2 position) {
+        rt::Node* car = Instantiate(row.carID, position);
+        if (car == nullptr) return nullptr;
+        car->tag = "Enemy";
+        enemyShadow = MakeShadow("EnemyShadow");
+        car->AddComponent<EnemyParent>()->Init(row, enemyShadow);
+        CombatManager::Initial()->SetEnemy(car);
+        return car;
+    }
+
+    static CheckPoin GateRow(int carId, int weight, int pointType = 0) {
+        CheckPoin row;
+        row.id = 1;
+        row.carID = carId;
+        row.weight = weight;
+        row.pointType = pointType;
+        row.life = 1000;
+        return row;
+    }
+
+    void StartFight() { MessageManage::Initial()->Send(MessageEnum::ChangeGame); }
+
+    rt::Node* playerShadow = nullptr;
+    rt::Node* enemyShadow = nullptr;
+};
