@@ -143,10 +143,11 @@ TEST_F(PhysicsReportTest, DisablingOrDestroyingAColliderEndsItsContactsAtOnce) {
     EXPECT_EQ(aSide->exit, 1) << "before any further step";
     EXPECT_EQ(aSide->lastExitTag, "Wall");
 
+    const std::shared_ptr<int> bHeard = bSide->heard;
+    EXPECT_EQ(*bHeard, 5) << "enter and four stays";
     scene->Destroy(b);
-    EXPECT_EQ(bSide->exit, 0) << "a destroyed node's listeners hear nothing";
     Step(5);
-    EXPECT_EQ(bSide->exit + bSide->stay, 4) << "only the stays before";
+    EXPECT_EQ(*bHeard, 5) << "a destroyed node's listeners hear nothing, not even their exit";
     EXPECT_EQ(aSide->enter, 1);
 }
 
@@ -172,27 +173,25 @@ TEST_F(PhysicsReportTest, DestroyingBodiesInsideReportsIsSafe) {
         s->Destroy(c.other->GetNode());
         EXPECT_EQ(c.OtherNode(), ground);
     };
+    std::vector<std::shared_ptr<int>> heard;
+    for (ContactRecorder* side : sides) heard.push_back(side->heard);
+    const std::shared_ptr<int> groundHeard = groundSide->heard;
     Step(30);
     // Everyone lands in the same step; reports go out in creation order, the ground first.
-    struct Heard {
-        int enter, stay, exit;
-    };
-    const Heard expected[] = {
-        {1, 0, 0},   // 0: gone with its own handler
-        {1, 0, 1},   // 1: hears the ground go
-        {1, 0, 1},   // 2: likewise
-        {0, 0, 0},   // 3: destroyed before its turn
-        {1, 0, 0},   // 4: inactive, hears nothing more
-        {1, 0, 1},   // 5: hears the ground it removed go
+    const int expected[] = {
+        1,   // 0: its enter, then gone with its own handler
+        2,   // 1: enter, then the exit of the ground
+        2,   // 2: likewise
+        0,   // 3: destroyed before its turn
+        1,   // 4: enter, then inactive: nothing more
+        2,   // 5: enter, then the exit of the ground it removed
     };
     for (size_t i = 0; i < sides.size(); ++i) {
-        SCOPED_TRACE("box " + std::to_string(i));
-        EXPECT_EQ(sides[i]->enter, expected[i].enter);
-        EXPECT_EQ(sides[i]->stay, expected[i].stay);
-        EXPECT_EQ(sides[i]->exit, expected[i].exit);
+        EXPECT_EQ(*heard[i], expected[i]) << "box " << i;
     }
-    EXPECT_EQ(groundSide->enter, 5);
-    EXPECT_EQ(groundSide->exit, 3) << "boxes 0, 3 and 4 left it before it went";
+    EXPECT_EQ(sides[1]->exit, 1);
+    EXPECT_EQ(sides[5]->lastExitTag, "Wall");
+    EXPECT_EQ(*groundHeard, 5 + 3) << "five enters; boxes 0, 3 and 4 left it before it went";
     EXPECT_FALSE(scene->FindRoot("Ground"));
     EXPECT_FALSE(scene->FindRoot("Box3"));
     EXPECT_LT(scene->FindRoot("Box2")->Position().y, 0.0f) << "the ground is gone";

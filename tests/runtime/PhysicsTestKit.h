@@ -14,6 +14,7 @@
 #include "physics/WheelJoint2D.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,27 +29,37 @@ public:
     std::string lastTriggerTag;
     std::function<void(const rt::Collision2D&)> onEnter;
     std::function<void(rt::Collider2D*)> onTriggerEnter;
+    // Every report; outlives the recorder, to see that nothing reaches it after its end.
+    std::shared_ptr<int> heard = std::make_shared<int>(0);
 
     void OnCollisionEnter2D(const rt::Collision2D& c) override {
+        ++*heard;
         ++enter;
         lastEnter = c;
         if (onEnter) onEnter(c);
     }
     void OnCollisionStay2D(const rt::Collision2D& c) override {
+        ++*heard;
         ++stay;
         lastStay = c;
     }
     void OnCollisionExit2D(const rt::Collision2D& c) override {
+        ++*heard;
         ++exit;
         lastExitTag = c.OtherNode()->tag;
     }
     void OnTriggerEnter2D(rt::Collider2D* other) override {
+        ++*heard;
         ++triggerEnter;
         lastTriggerTag = other->GetNode()->tag;
         if (onTriggerEnter) onTriggerEnter(other);
     }
-    void OnTriggerStay2D(rt::Collider2D* /*other*/) override { ++triggerStay; }
+    void OnTriggerStay2D(rt::Collider2D* /*other*/) override {
+        ++*heard;
+        ++triggerStay;
+    }
     void OnTriggerExit2D(rt::Collider2D* other) override {
+        ++*heard;
         ++triggerExit;
         lastTriggerTag = other->GetNode()->tag;
     }
