@@ -12,7 +12,10 @@
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
 #include "data/PropertyManager.h"
+#include "io/Resources.h"
 #include "loop/App.h"
+#include "render/Sprite.h"
+#include "render/SpriteLoader.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
 #include "services/GAManager.h"
@@ -40,6 +43,11 @@ void Main::Awake() {
     PlayerDataManager* player = PlayerDataManager::Initial();
     player->InitModifiedLine();
     ResourcesManager::Initial();
+    // Pictures named by widgets and sprites come from the one resource cache too.
+    rt::SpriteLoader::Set([](const std::string& folder, const std::string& name) {
+        ResourcesManager* cache = ResourcesManager::Initial();
+        return cache != nullptr ? cache->LoadRes<rt::Sprite>(folder, name) : rt::Resources::Load<rt::Sprite>(folder, name);
+    });
     if (!ConfigManager::Initial()->Init()) {  // the purchase-line flag picks the folder
         if (rt::App* app = rt::App::Current()) {
             app->Abort(kExitBrokenData);
