@@ -63,6 +63,7 @@ void BuffItem::SetDuration(float value, float duration) {
     this->value = value;
     this->duration = duration;
     fullDuration = duration;
+    ShowTimer();
 }
 
 void BuffItem::SetIcon(const std::string& icon) {
@@ -74,7 +75,7 @@ void BuffItem::SetIcon(const std::string& icon) {
 void BuffItem::ShowTimer() {
     if (rt::Image* ring = timer.Get()) {
         ring->GetNode()->SetActive(fullDuration > 0.0f);
-        ring->SetFillAmount(1.0f);
+        ring->SetFillAmount(0.0f);
     }
 }
 
@@ -84,7 +85,8 @@ void BuffItem::Update() {
     }
     duration -= rt::Time::deltaTime;
     if (rt::Image* ring = timer.Get(); ring != nullptr && fullDuration > 0.0f) {
-        ring->SetFillAmount(duration > 0.0f ? duration / fullDuration : 0.0f);
+        // The ring darkens the part of the time already gone.
+        ring->SetFillAmount(duration > 0.0f ? 1.0f - duration / fullDuration : 1.0f);
     }
     if (duration <= 0.0f) {
         EndGame();

@@ -16,7 +16,7 @@ class Image;
 // icon and goes away with the fight.
 //
 // The template's "Icon" child (or the item itself) shows the buff; an optional "Timer" child, a
-// radial filled image, shows the share of the time left.
+// radial filled image, darkens the share of the time gone.
 class BuffItem : public rt::Component {
 public:
     using Callback = std::function<void(bool isPlayer, float value)>;

@@ -259,10 +259,6 @@ void UICombatView::HarmBuff() {
             if (item == nullptr) {
                 continue;
             }
-            // The shared item template carries a BuffItem; poison is damage, not a modifier.
-            if (BuffItem* timed = item->GetComponent<BuffItem>()) {
-                GetScene()->Destroy(timed);
-            }
             HarmBuffItem* harm = item->GetComponent<HarmBuffItem>();
             if (harm == nullptr) {
                 harm = item->AddComponent<HarmBuffItem>();

@@ -11,7 +11,8 @@
 UIManager::UIManager() {
     isAdaptive = rt::Screen::width > 0 && static_cast<float>(rt::Screen::height) / rt::Screen::width >= 2.0f;
     if (rt::Scene* scene = rt::Scene::Current()) {
-        if (rt::Node* root = scene->FindRoot("UIRoot")) {
+        // The start scene template nests the UI root under its own root.
+        if (rt::Node* root = scene->FindPath("UIRoot")) {
             m_Canvas = rt::Handle<rt::Node>(root->Find("UICanvas"));
         }
     }
