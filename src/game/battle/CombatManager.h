@@ -9,6 +9,7 @@
 
 #include "data/WeaponConfig.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,8 @@ private:
     // A new icon item in the side's status bar (or, without one, on this manager's node, so its
     // timer still runs).
     BuffItem* MakeBarItem(bool isPlayer);
+    // The expiry action that runs `action` on this manager while it lives.
+    std::function<void(bool, float)> Expiry(void (CombatManager::*action)(bool, float));
     // The running refreshable item (buffId, weaponId) of the side, or null.
     BuffItem* FindBuffItem(bool isPlayer, int buffId, int weaponId);
 

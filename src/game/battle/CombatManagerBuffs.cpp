@@ -22,6 +22,16 @@ std::string BuffIcon(int buffId) {
 
 } // namespace
 
+// An item's expiry action: one of the ...CasttoTime operations through a checked handle, so an item
+// that ends after this manager (the scene being torn down) has nothing left to undo.
+BuffItem::Callback CombatManager::Expiry(void (CombatManager::*action)(bool, float)) {
+    return [self = rt::Handle<CombatManager>(this), action](bool isPlayer, float value) {
+        if (CombatManager* manager = self.Get()) {
+            (manager->*action)(isPlayer, value);
+        }
+    };
+}
+
 void CombatManager::ShowBuffEffect(bool isPlayer, int buffId) {
     rt::Node* car = isPlayer ? player.Get() : enemy.Get();
     const Buff* row = ItemManager::Initial()->GetBuff(buffId);
@@ -92,9 +102,8 @@ void CombatManager::AttackUp(bool isPlayer, float value, const BuffAttributes& a
     ShowBuffEffect(isPlayer, attributes.id);
     s->AttackUp(isPlayer) += value;
     if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration, [](bool side, float amount) {
-            if (CombatManager* manager = CombatManager::Initial()) manager->AttackUpCasttoTime(side, amount);
-        });
+        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration,
+                   Expiry(&CombatManager::AttackUpCasttoTime));
     }
 }
 
@@ -106,9 +115,8 @@ void CombatManager::DefenseUp(bool isPlayer, float value, const BuffAttributes& 
     ShowBuffEffect(isPlayer, attributes.id);
     s->DefenseUp(isPlayer) += value;
     if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration, [](bool side, float amount) {
-            if (CombatManager* manager = CombatManager::Initial()) manager->DefenseUpCasttoTime(side, amount);
-        });
+        item->Init(isPlayer, value, BuffIcon(attributes.id), attributes.duration,
+                   Expiry(&CombatManager::DefenseUpCasttoTime));
     }
 }
 
@@ -124,9 +132,8 @@ void CombatManager::AgainstFalling(int id, int value, float duration, bool isPla
     const float amount = -static_cast<float>(value);
     s->AttackUp(isPlayer) += amount;
     if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, amount, BuffIcon(id), duration, [](bool side, float applied) {
-            if (CombatManager* manager = CombatManager::Initial()) manager->AttackDownCasttoTime(side, applied);
-        }, weaponId, id);
+        item->Init(isPlayer, amount, BuffIcon(id), duration, Expiry(&CombatManager::AttackDownCasttoTime), weaponId,
+                   id);
         (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
     }
 }
@@ -143,9 +150,8 @@ void CombatManager::LessArmor(int id, int value, float duration, bool isPlayer, 
     const float amount = -static_cast<float>(value);
     s->DefenseUp(isPlayer) += amount;
     if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, amount, BuffIcon(id), duration, [](bool side, float applied) {
-            if (CombatManager* manager = CombatManager::Initial()) manager->DefenseDownCasttoTime(side, applied);
-        }, weaponId, id);
+        item->Init(isPlayer, amount, BuffIcon(id), duration, Expiry(&CombatManager::DefenseDownCasttoTime), weaponId,
+                   id);
         (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
     }
 }
