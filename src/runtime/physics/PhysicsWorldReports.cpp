@@ -32,6 +32,16 @@ bool Deliverable(const Component* c) {
     return true;
 }
 
+// Bodies held together by a joint that keeps them apart in collision (a wheel and its car).
+bool Joined(const b2Body* a, const b2Body* b) {
+    for (const b2JointEdge* edge = a->GetJointList(); edge != nullptr; edge = edge->next) {
+        if (edge->other == b && !edge->joint->GetCollideConnected()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Node* Collision2D::OtherNode() const {
@@ -106,7 +116,7 @@ void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
                 const b2Body* otherBody = g->GetBody();
                 Collider2D* other = ColliderOf(g);
                 if (otherBody == body || otherBody->GetType() == b2_dynamicBody || other == nullptr || other == c ||
-                    !ShouldCollide(c, other)) {
+                    !ShouldCollide(c, other) || Joined(body, otherBody)) {
                     continue;
                 }
                 const uint64_t key = Key(c->id, other->id);
