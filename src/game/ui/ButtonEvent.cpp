@@ -208,8 +208,12 @@ void ButtonEvent::UnlockEffect(rt::Image* image, int carId) {
             // Over the car picture, wherever it sits in its parent.
             instance->SetLocalPosition(imageNode->LocalPosition());
             if (rt::Node* glow = instance->Find("CarGlow")) {
-                if (auto* glowImage = glow->GetComponent<rt::Image>()) {
-                    glowImage->SetSprite(resources->LoadRes<rt::Sprite>("UI/icon/Car", "Unlock_" + std::to_string(carId)));
+                auto picture = resources->LoadRes<rt::Sprite>("UI/icon/Car", "Unlock_" + std::to_string(carId));
+                auto* glowImage = glow->GetComponent<rt::Image>();
+                if (glowImage != nullptr && picture) {
+                    glowImage->SetSprite(picture);
+                } else {
+                    glow->SetActive(false);   // no picture: no blank plate flashing over the car
                 }
             }
             scene->Destroy(instance, UnlockEffectSeconds);
