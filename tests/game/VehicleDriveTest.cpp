@@ -81,6 +81,14 @@ TEST_F(VehicleFixture, NoDrivingBeforeTheFightAndAfterItsEnd) {
     StartFight();
     Step(30);
     EXPECT_GT(driver->rig->Velocity().x, 1.0f);
+    // Paused by an ad: no step runs, so nothing may pile up.
+    const float before = driver->rig->Velocity().x;
+    const float ramp = driver->t_right;
+    rt::Time::timeScale = 0.0f;
+    Step(60);
+    EXPECT_FLOAT_EQ(driver->rig->Velocity().x, before);
+    EXPECT_FLOAT_EQ(driver->t_right, ramp);
+    rt::Time::timeScale = 1.0f;
     MessageManage::Initial()->Send(MessageEnum::EndGame);
     EXPECT_FALSE(driver->isGesture);
     EXPECT_FLOAT_EQ(driver->rig->Velocity().x, 0.0f) << "stopped";

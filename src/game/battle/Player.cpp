@@ -10,6 +10,7 @@
 #include "battle/WheelCollider.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
+#include "core/Time.h"
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
 #include "physics/Rigidbody2D.h"
@@ -193,6 +194,11 @@ void Player::ReadInput() {
 }
 
 void Player::Move() {
+    // While the game is paused (an ad shows) no physics step runs: pushes would pile up in the
+    // body's velocity and the ramp would run on.
+    if (rt::Time::deltaTime <= 0.0f) {
+        return;
+    }
     if (!ReadsInputOnlyWhileDriving() || isGesture) {
         ReadInput();
     }
