@@ -6,6 +6,7 @@
 #include "battle/DriveInput.h"
 #include "battle/HarmBuffItem.h"
 #include "data/WeaponConfig.h"
+#include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/RectTransform.h"
 #include "ui/UIEtchView.h"
@@ -327,6 +328,39 @@ TEST_F(Joystick, RealTouchesReachTheStickThroughTheEventSystem) {
     rt::Input::BeginFrame();
     EXPECT_FALSE(etch->isDrag);
     EXPECT_EQ(DriveInput::Joystick(), DriveDirection::none);
+}
+
+} // namespace
+
+namespace {
+
+// A phone taller than 2:1 is the adaptive mode: the screen sits 100 higher and must still show
+// both bars whole, under the top edge.
+class TallCombatHud : public CombatHudFixture {
+protected:
+    void SetUp() override {
+        CombatHudFixture::SetUp();
+        rt::Screen::width = 540;
+        rt::Screen::height = 1170;
+    }
+};
+
+TEST_F(TallCombatHud, BarsStayOnScreenInAdaptiveMode) {
+    ASSERT_TRUE(UIManager::Initial()->IsAdaptive());
+    Open();
+    Step();
+    EXPECT_FLOAT_EQ(view->GetNode()->LocalPosition().y, UICombatView::AdaptiveY);
+    const rt::Canvas* canvas = view->GetNode()->GetComponentInParent<rt::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const float top = canvas->Size().y;
+    for (const char* path : {"PlayerHP", "EnemyHP", "CountDownFrame"}) {
+        rt::UiRect rect;
+        ASSERT_TRUE(rt::ResolveUiRect(*view->GetNode()->Find(path), rect)) << path;
+        const float rectTop = rect.toCanvas.Apply(rect.min + rect.size).y;
+        EXPECT_LT(rectTop, top - 20.0f) << path;
+        EXPECT_GT(rect.toCanvas.Apply(rect.min).y, top * 0.7f) << path;
+    }
+    Shot("combat_tall");
 }
 
 } // namespace

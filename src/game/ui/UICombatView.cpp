@@ -79,6 +79,9 @@ void ClearSound() {
 void UICombatView::Awake() {
     model = ModelManager::Initial()->GetT<UICombatModel>();
     FindWidgets();
+    if (const rt::Text* clock = countDown.Get()) {
+        countDownColor = clock->color;
+    }
     if (rt::Animator* anim = testAnim.Get()) {
         anim->AddEvent(kTransitionStart, kTransitionEventAt, "Event_0");
         anim->Rebind();
@@ -199,6 +202,9 @@ void UICombatView::EnemyInit() {
 
     if (manager->GetIsWorldBoss()) {
         SetText(countDown, NoTimeLimit);
+        if (rt::Text* clock = countDown.Get()) {
+            clock->color = countDownColor;
+        }
     } else {
         ShowCountdown();
     }
@@ -392,7 +398,12 @@ void UICombatView::RefreshHealth(bool isPlayer) {
 }
 
 void UICombatView::ShowCountdown() {
-    SetText(countDown, CountdownText(fight.gameTime));
+    rt::Text* clock = countDown.Get();
+    if (clock == nullptr) {
+        return;
+    }
+    clock->SetText(CountdownText(fight.gameTime));
+    clock->color = fight.gameTime <= WarningSeconds ? countDownWarning : countDownColor;
 }
 
 rt::Node* UICombatView::StatusBar(bool isPlayer) {

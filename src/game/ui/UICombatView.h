@@ -32,6 +32,7 @@ public:
     static constexpr float ResultDelay = 1.0f;            // seconds from the death to the result screen
     static constexpr float IntroHold = 3.0f;              // seconds the intro text stays fully visible
     static constexpr float IntroFade = 2.0f;              // seconds of its fade, real time
+    static constexpr float WarningSeconds = 10.0f;        // the countdown turns red from here
     static constexpr int WorldBossId = 30006;
     static constexpr int WorldChallengeCoolDown = 300;    // seconds
     static constexpr const char* BonusIntroduce = "Collect bonus as much as possible!";
@@ -116,4 +117,7 @@ private:
     void ClearStatusBars();
     void SetBar(bool isPlayer, float share, bool withTrail);
     void HideTransition();
+
+    rt::Color countDownColor;       // the template's countdown colour
+    rt::Color countDownWarning{1.0f, 0.35f, 0.29f, 1.0f};
 };
