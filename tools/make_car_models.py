@@ -43,19 +43,19 @@ def px(v):
 # torque: N·m per wheel. style picks the decorations.
 def coupe(length, low, cab_front, cab_back, cab_top, nose=0.12):
     h = length / 2
-    return [(-h, -0.3), (h, -0.3), (h, low - nose), (h - 0.35, low), (cab_front, low + 0.05),
+    return [(-h, -0.4), (h, -0.4), (h, low - nose), (h - 0.35, low), (cab_front, low + 0.05),
             (cab_front - 0.3, cab_top), (cab_back + 0.15, cab_top), (cab_back, low), (-h, low - 0.05)]
 
 
 def truck(length, low, cab_front, cab_top):
     h = length / 2
-    return [(-h, -0.3), (h, -0.3), (h, low - 0.1), (cab_front + 0.1, low), (cab_front - 0.15, cab_top),
+    return [(-h, -0.4), (h, -0.4), (h, low - 0.1), (cab_front + 0.1, low), (cab_front - 0.15, cab_top),
             (cab_front - 0.9, cab_top), (cab_front - 0.95, low), (-h, low), (-h - 0.05, low + 0.15)]
 
 
 def wedge(length, low, top):
     h = length / 2
-    return [(-h, -0.3), (h, -0.3), (h, -0.15), (h - 0.3, 0.0), (-0.4, top), (-h + 0.2, top), (-h, low)]
+    return [(-h, -0.4), (h, -0.4), (h, -0.15), (h - 0.3, 0.0), (-0.4, top), (-h + 0.2, top), (-h, low)]
 
 
 CARS = {
@@ -176,6 +176,15 @@ def car_body_svg(cid, d):
                 parts.append(poly([(x, 0.45), (x + 0.15, 0.85), (x + 0.3, 0.45)], "#b0bec5", width=4))
         else:
             parts.append(rect(-h + 0.2, -0.1, h - 0.3 + x0 - 0.3, 0.22, dark, width=4))
+    # Bumpers and a door seam under the cabin.
+    parts.append(rect(h - 0.22, low_edge - 0.02, 0.3, 0.16, "#455a64", width=4))
+    parts.append(rect(-h - 0.08, low_edge - 0.02, 0.3, 0.16, "#455a64", width=4))
+    if style in ("coupe", "wedge", "truck", "cash", "crate"):
+        cab_x = [p[0] for p in o if p[1] > top - 0.01]
+        seam = (min(cab_x) + max(cab_x)) / 2
+        parts.append(f'<line x1="{px(seam):g}" y1="{px(-(low_edge + 0.12)):g}" x2="{px(seam):g}" y2="{px(-0.3):g}" '
+                     f'stroke="{dark}" stroke-width="5" stroke-linecap="round"/>')
+        parts.append(rect(seam + 0.08, 0.12, 0.2, 0.06, dark, rx=0.03, width=0))
     # Headlight at the front, tail light at the back.
     parts.append(circle(h - 0.12, low_edge + 0.38, 0.08, "#fff59d", width=4))
     parts.append(rect(-h - 0.02, low_edge + 0.3, 0.1, 0.16, "#ff5252", width=4))
@@ -310,7 +319,12 @@ def boss_sprite_svg(kind):
                  f'stroke="{INK}" stroke-width="30" fill="none" stroke-linecap="round"/>',
                  f'<path d="M {px(0.8):g} {px(-0.8):g} Q {px(1.9):g} {px(-2.2):g} {px(0.2):g} {px(-2.0):g} L {px(-0.6):g} {px(-1.6):g}" '
                  f'stroke="#ab47bc" stroke-width="16" fill="none" stroke-linecap="round"/>',
-                 poly([(-0.6, 1.6), (-1.0, 1.35), (-0.5, 1.45)], "#ff1744", width=5)]
+                 poly([(-0.6, 1.6), (-1.0, 1.35), (-0.5, 1.45)], "#ff1744", width=5),
+                 poly([(-0.9, 0.5), (-0.3, 0.38), (-0.35, 0.48)], INK, width=4),
+                 poly([(-0.2, 0.38), (0.4, 0.5), (-0.15, 0.48)], INK, width=4)]
+        for i in range(6):
+            x = -1.2 + i * 0.4
+            parts.append(poly([(x, -0.2), (x + 0.2, -0.45), (x + 0.4, -0.2)], "#fafafa", width=4))
         return svg(4.4, 4.6, "\n".join(parts))
     if kind in (30002, 30005):   # rolling ball bodies, drawn facing right (they are turned)
         col = "#5d4037" if kind == 30002 else "#1b5e20"
@@ -321,6 +335,7 @@ def boss_sprite_svg(kind):
                                (1.75 * math.cos(a), 1.75 * math.sin(a)),
                                (1.45 * math.cos(a + 0.15), 1.45 * math.sin(a + 0.15))], "#b0bec5", width=5))
         parts += [circle(0.35, 0.25, 0.28, "#ffffff", width=5), circle(0.42, 0.25, 0.12, "#d50000", width=3),
+                  poly([(-0.05, 0.62), (0.7, 0.42), (0.65, 0.55)], INK, width=4),
                   poly([(-0.5, -0.45), (0.6, -0.45), (0.45, -0.65), (-0.35, -0.65)], "#ff1744", width=5)]
         return svg(3.8, 3.8, "\n".join(parts))
     if kind == 30003:   # a fortress on legs
@@ -331,7 +346,12 @@ def boss_sprite_svg(kind):
             parts.append(rect(x, 1.3, 0.45, 0.35, "#546e7a", width=5))
         parts += [rect(-1.6, -0.5, 0.9, 0.7, "#263238", width=5), circle(-1.15, -0.15, 0.22, "#ff3d00", width=5),
                   rect(0.6, -0.5, 0.9, 0.7, "#263238", width=5), circle(1.05, -0.15, 0.22, "#ff3d00", width=5),
-                  rect(-0.4, -1.4, 0.8, 0.9, "#212121", width=5)]
+                  rect(-0.4, -1.4, 0.8, 0.9, "#212121", width=5),
+                  poly([(-1.7, 0.35), (-0.65, 0.15), (-0.7, 0.3)], INK, width=4),
+                  poly([(0.55, 0.15), (1.6, 0.35), (0.6, 0.3)], INK, width=4)]
+        for i in range(4):
+            x = -0.4 + i * 0.2
+            parts.append(poly([(x, -0.5), (x + 0.1, -0.72), (x + 0.2, -0.5)], "#eeeeee", width=3))
         return svg(5.0, 3.6, "\n".join(parts))
     if kind == 30006:   # the giant mech, also the world boss
         parts = [poly([(-2.4, -1.8), (2.4, -1.8), (2.0, 0.6), (1.2, 1.5), (-1.2, 1.5), (-2.0, 0.6)], "#1a237e"),
@@ -341,6 +361,9 @@ def boss_sprite_svg(kind):
                  rect(-2.7, -1.2, 0.6, 1.4, "#3949ab", width=5), rect(2.1, -1.2, 0.6, 1.4, "#3949ab", width=5),
                  poly([(-0.5, 1.5), (0.0, 2.1), (0.5, 1.5)], "#ffd600", width=5),
                  rect(-1.2, -1.6, 2.4, 0.6, "#0d47a1", width=5)]
+        for i in range(6):
+            x = -1.2 + i * 0.4
+            parts.append(poly([(x, -1.0), (x + 0.2, -1.35), (x + 0.4, -1.0)], "#eceff1", width=4))
         return svg(5.8, 4.4, "\n".join(parts))
     raise ValueError(kind)
 
@@ -449,7 +472,7 @@ def main():
                                   boss_animator({"atk": False}), None, sprite_offset=(0.0, 0.4)))
     write_json(30003, static_boss(30003, 2.2, 1.5, {"name": "MountPoint", "children": mount_points(-2.2, 1.7, 2.2)},
                                   boss_animator({}), None, inner=True, sprite_offset=(0.0, 0.1)))
-    four = {"name": "four", "position": [-1.0, 0.9, 0],
+    four = {"name": "four", "position": [-1.5, 1.75, 0],
             "children": [{"name": "30006", "children": [sprite("Coil", 14, "Model/Car/Sprites/30006_coil")]}]}
     write_json(30006, static_boss(30006, 2.4, 1.8, {"name": "MountPoint", "children": mount_points(
         -2.4, 2.0, 2.4, names=("one", "two", "three"), extra=[four])}, boss_animator({}), None,
