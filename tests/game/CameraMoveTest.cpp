@@ -1,7 +1,9 @@
 #include "SceneFixture.h"
 
 #include "app/MessageManage.h"
+#include "battle/BGMove.h"
 #include "battle/CameraMove.h"
+#include "battle/GearRotating.h"
 #include "battle/ShakeCamera.h"
 #include "core/Node.h"
 #include "core/Time.h"
@@ -229,6 +231,48 @@ TEST_F(ShakeTest, ZeroCycleTimeEndsInsteadOfHanging) {
     Step();
     EXPECT_FALSE(shake->Enabled());
     EXPECT_EQ(node->LocalPosition(), rt::Vec3(4.0f, 3.0f, -10.0f));
+}
+
+// ---- scenery --------------------------------------------------------------------------------
+
+TEST_F(CameraMoveTest, ParallaxLayersWaitForTheMessageThenSlideAgainstTheCamera) {
+    rt::Node* arena = scene->CreateNode("BG_1");
+    rt::Node* layers = arena->CreateChild("BGMove");
+    for (int i = 0; i < 3; ++i) {
+        layers->CreateChild("Layer" + std::to_string(i))->SetLocalPosition(rt::Vec3(5.0f, 1.0f + i, 0.5f));
+    }
+    arena->AddComponent<BGMove>();
+    Step();
+    // At start every layer stands where the home view would put it.
+    for (int i = 0; i < 3; ++i) {
+        const rt::Vec3& at = layers->GetChild(i)->LocalPosition();
+        EXPECT_FLOAT_EQ(at.x, i * -0.1f * BGMove::kHomeCameraX);
+        EXPECT_FLOAT_EQ(at.y, 1.0f + i);
+        EXPECT_FLOAT_EQ(at.z, 0.5f);
+    }
+    cameraNode->SetLocalPosition(rt::Vec3(8.0f, 3.0f, -10.0f));
+    Step();
+    EXPECT_FLOAT_EQ(layers->GetChild(2)->LocalPosition().x, 2 * -0.1f * BGMove::kHomeCameraX);   // not yet
+
+    MessageManage::Initial()->Send(MessageEnum::BGMove);
+    Step();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(layers->GetChild(i)->LocalPosition().x, i * -0.1f * 8.0f);
+    }
+    scene->Destroy(arena);   // a rebuilt arena: the old one stops listening
+    Step();
+    MessageManage::Initial()->Send(MessageEnum::BGMove);
+}
+
+TEST_F(CameraMoveTest, GearSpinsAtItsRateInGameTime) {
+    rt::Node* gear = scene->CreateNode("Gear");
+    GearRotating* spin = gear->AddComponent<GearRotating>();
+    spin->GetRotate(90.0f);
+    Step(60);
+    EXPECT_NEAR(gear->LocalEuler().z, 90.0f, 1e-3f);
+    rt::Time::timeScale = 0.0f;   // an ad pauses the game
+    Step(30);
+    EXPECT_NEAR(gear->LocalEuler().z, 90.0f, 1e-3f);
 }
 
 } // namespace
