@@ -1,0 +1,64 @@
+#include "ui/UIStageAnim.h"
+
+#include "app/MessageManage.h"
+#include "battle/CameraMove.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIStageModel.h"
+#include "ui/UIStageView.h"
+
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UIStageAnim);
+
+void UIStageAnim::OnAnimationEvent(const std::string& function, const std::string& /*argument*/) {
+    if (function == "Event_0") {
+        Event_0();
+    } else if (function == "Event_1") {
+        Event_1();
+    }
+}
+
+void UIStageAnim::Event_0() {
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    const int bossGate = UIStageModel::BossGateOfStage(player->GetGate().stage);
+    rt::Animator* animator = GetNode()->GetComponent<rt::Animator>();
+    if (bossGate == 0) {
+        // A stage without a boss gate has nowhere to jump to: stay, and open the overlay again.
+        std::fprintf(stderr, "UIStage: stage %d has no boss gate; no jump\n", player->GetGate().stage);
+        if (animator != nullptr) {
+            animator->Play(UIStageView::EndState);
+        }
+        MessageManage::Initial()->Send(MessageEnum::gateOrStageChange);
+        return;
+    }
+    player->SaveBeyondGateNum();
+    player->NextGate(bossGate);
+
+    MessageManage* bus = MessageManage::Initial();
+    for (MessageEnum message : {MessageEnum::CancelInteractable, MessageEnum::BossChallenge,
+                                MessageEnum::gateOrStageChange, MessageEnum::ChangePos, MessageEnum::UIStageMoveOut,
+                                MessageEnum::CreatePlayer, MessageEnum::CreateSceneInfo, MessageEnum::EnterRefit,
+                                MessageEnum::BGMove}) {
+        bus->Send(message);
+    }
+
+    UIManager::Initial()->UIOpenPanel(UIPanel::UICombat);
+    if (CameraMove* camera = CameraMove::Find()) {
+        camera->Init();
+    }
+    AudioManager* audio = AudioManager::Initial();
+    audio->GradienSswitch();
+    audio->Transition();
+
+    if (animator != nullptr) {
+        animator->Play(UIStageView::EndState);
+    }
+}
+
+void UIStageAnim::Event_1() {
+    std::fprintf(stderr, "UIStageAnim: Event_1\n");
+}

@@ -1,0 +1,36 @@
+#include "ui/UIStageMission.h"
+
+#include "core/Node.h"
+#include "save/PlayerDataManager.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/UIStageModel.h"
+
+void UIStageMission::Find(rt::Node* root, const std::string& path) {
+    rt::Node* box = root != nullptr ? root->Find(path) : nullptr;
+    mission.Reset(box);
+    rt::Node* text = box != nullptr ? box->Find("Criteria") : nullptr;
+    criteria.Reset(text != nullptr ? text->GetComponent<rt::Text>() : nullptr);
+    rt::Node* button = box != nullptr ? box->Find("Collect_Btn") : nullptr;
+    collect_Btn.Reset(button != nullptr ? button->GetComponent<rt::Button>() : nullptr);
+}
+
+void UIStageMission::Show() {
+    rt::Node* box = mission.Get();
+    if (box == nullptr) {
+        return;
+    }
+    const PlayerDataManager* player = PlayerDataManager::Initial();
+    if (player->GetDailyQuestAward()) {
+        box->SetActive(false);
+        return;
+    }
+    box->SetActive(true);
+    const int battles = player->GetMissionCount();
+    if (rt::Text* text = criteria.Get()) {
+        text->SetText(UIStageModel::MissionCriteria(battles));
+    }
+    if (rt::Button* button = collect_Btn.Get()) {
+        button->GetNode()->SetActive(battles >= UIStageModel::missionCount);
+    }
+}

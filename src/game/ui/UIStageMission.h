@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Handle.h"
+
+#include <string>
+
+namespace rt {
+class Button;
+class Node;
+class Text;
+} // namespace rt
+
+// The daily battle mission box both stage screens carry: hidden once the day's reward is taken,
+// else the day's battles out of 30, or "Collect" with its button once they are reached.
+struct UIStageMission {
+    rt::Handle<rt::Node> mission;
+    rt::Handle<rt::Text> criteria;
+    rt::Handle<rt::Button> collect_Btn;
+
+    // The box at `path` under `root` ("…/Mission", with "Criteria" and "Collect_Btn" inside).
+    void Find(rt::Node* root, const std::string& path);
+    void Show();
+};
