@@ -78,13 +78,15 @@ TEST_F(CombatHud, TrailingFillCatchesUpInAboutHalfASecond) {
     // The player's side was never touched.
     EXPECT_FLOAT_EQ(view->playerTweenFill->fillAmount, 1.0f);
 
-    // A heal lifts the bar; the trailing fill is never left below it.
-    Fight().hpEnemy = 370.0f;
-    Fight().isEnemy = true;
-    view->RefreshHealth(false);
+    // A heal lifts the bar and the trailing fill with it, so the next hit trails from there.
+    BuffAttributes heal;
+    heal.id = 11;
+    manager->AddHP(false, 10.0f, heal);
+    EXPECT_NEAR(view->enemyHP->Value(), 0.8f, 1e-4f);
+    EXPECT_FLOAT_EQ(view->enemyTweenFill->fillAmount, view->enemyHP->Value());
+    manager->EnemeyHarmHpValue(37);
     Step();
-    EXPECT_FLOAT_EQ(view->enemyTweenFill->fillAmount, 1.0f);
-    EXPECT_FALSE(Fight().isEnemy);
+    EXPECT_GT(view->enemyTweenFill->fillAmount, view->enemyHP->Value());
 }
 
 TEST_F(CombatHud, CountdownAndHealthTexts) {

@@ -83,6 +83,9 @@ void UICombatView::Awake() {
         countDownColor = clock->color;
     }
     if (rt::Animator* anim = testAnim.Get()) {
+        for (const rt::AnimationClip& clip : anim->Clips()) {
+            clips.push_back(clip.name);
+        }
         anim->AddEvent(kTransitionStart, kTransitionEventAt, "Event_0");
         anim->Rebind();
     }
@@ -95,10 +98,7 @@ void UICombatView::Awake() {
 void UICombatView::OnDestroy() {
     MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &UICombatView::ChangeGame);
     MessageManage::Initial()->Remove(MessageEnum::Revive, this, &UICombatView::Restart);
-    CombatManager* manager = CombatManager::Initial();
-    if (manager != nullptr && manager->GetCombat() == this) {
-        manager->SetCombat(nullptr);
-    }
+    // CombatManager holds this screen through a checked handle: nothing to unregister.
 }
 
 void UICombatView::FindWidgets() {
@@ -119,6 +119,8 @@ void UICombatView::FindWidgets() {
     enemyHPShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/HPShow"));
     enemyNameShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/NameShow"));
     countDown = ComponentAt<rt::Text>(widget("CountDown"));
+    playerPlate.Reset(widget("PlayerHP/HPBaseplate"));
+    enemyPlate.Reset(widget("EnemyHP/HPBaseplate"));
     playerBar.Reset(widget("StatusBar/PlayerBar"));
     enemyBar.Reset(widget("StatusBar/EnemyBar"));
     introduceText = ComponentAt<rt::Text>(widget("Introduce"));
@@ -393,8 +395,29 @@ void UICombatView::RefreshHealth(bool isPlayer) {
     const float hp = isPlayer ? fight.hpPlayer : fight.hpEnemy;
     const float init = fight.InitHp(isPlayer);
     const float share = init > 0.0f ? std::clamp(hp / init, 0.0f, 1.0f) : 0.0f;
+    const rt::Slider* bar = (isPlayer ? playerHP : enemyHP).Get();
+    const bool hurt = bar != nullptr && share < bar->Value();
     SetBar(isPlayer, share, false);
+    // A heal is never trailed: the trailing fill only ever shows health just lost.
+    if (rt::Image* trail = (isPlayer ? playerTweenFill : enemyTweenFill).Get(); trail != nullptr && trail->fillAmount < share) {
+        trail->SetFillAmount(share);
+    }
     SetText(isPlayer ? playerHPShow : enemyHPShow, HealthText(hp));
+    if (hurt) {
+        Punch(isPlayer);
+    }
+}
+
+void UICombatView::Punch(bool isPlayer) {
+    rt::Node* plate = (isPlayer ? playerPlate : enemyPlate).Get();
+    if (plate == nullptr || !plate->ActiveInHierarchy()) {
+        return;
+    }
+    rt::Tween::Kill(plate);
+    plate->SetLocalScale(rt::Vec3(1.0f, 1.0f, 1.0f));
+    rt::Tween::NewSequence(plate)
+        .Append(rt::Tween::Scale(plate, PunchScale, PunchSeconds * 0.35f))
+        .Append(rt::Tween::Scale(plate, 1.0f, PunchSeconds * 0.65f));
 }
 
 void UICombatView::ShowCountdown() {

@@ -32,6 +32,8 @@ public:
     static constexpr float ResultDelay = 1.0f;            // seconds from the death to the result screen
     static constexpr float IntroHold = 3.0f;              // seconds the intro text stays fully visible
     static constexpr float IntroFade = 2.0f;              // seconds of its fade, real time
+    static constexpr float PunchScale = 1.06f;            // a hit bumps the side's bar this much
+    static constexpr float PunchSeconds = 0.18f;
     static constexpr float WarningSeconds = 10.0f;        // the countdown turns red from here
     static constexpr int WorldBossId = 30006;
     static constexpr int WorldChallengeCoolDown = 300;    // seconds
@@ -64,6 +66,7 @@ public:
     FightState fight;
     CheckPoin poin;                 // the row of the last ordinary gate shown
     UICombatModel* model = nullptr;
+    std::vector<std::string> clips; // the transition animator's clip names
     float originPos = 0.0f;         // the screen's resting y, canvas units
 
     UICombatView() { LayerType = UILayer::Normal; }
@@ -117,7 +120,11 @@ private:
     void ClearStatusBars();
     void SetBar(bool isPlayer, float share, bool withTrail);
     void HideTransition();
+    // The side's bar bumps once: it was hit.
+    void Punch(bool isPlayer);
 
+    rt::Handle<rt::Node> playerPlate;     // "PlayerHP/HPBaseplate", bumped by hits
+    rt::Handle<rt::Node> enemyPlate;
     rt::Color countDownColor;       // the template's countdown colour
     rt::Color countDownWarning{1.0f, 0.35f, 0.29f, 1.0f};
 };
