@@ -148,6 +148,15 @@ TEST_F(VehicleFixture, WeightUpgradeSetsMassAndStiffensTheSuspension) {
     EXPECT_NEAR(driver->weight, 4.8f, 1e-4f);
     EXPECT_NEAR(driver->rig->Mass(), 4.8f, 1e-4f);
     EXPECT_NEAR(driver->rightWhell->Suspension().frequency, templateFrequency + 0.8f * 0.91f, 1e-4f);
+    // Raising another property re-reads the stats; the springs do not stiffen again.
+    PlayerDataManager::Initial()->GetPropertyList()[1].propertylevel = 11;
+    MessageManage::Initial()->Send(MessageEnum::PropertyChange);
+    MessageManage::Initial()->Send(MessageEnum::PropertyChange);
+    EXPECT_NEAR(driver->leftWhell->Suspension().frequency, templateFrequency + 0.8f * 0.91f, 1e-4f);
+    PlayerDataManager::Initial()->GetPropertyList()[0].propertylevel = 0;
+    MessageManage::Initial()->Send(MessageEnum::PropertyChange);
+    EXPECT_NEAR(driver->leftWhell->Suspension().frequency, templateFrequency, 1e-4f);
+    EXPECT_FLOAT_EQ(driver->rig->Mass(), 4.0f);
     EXPECT_FLOAT_EQ(driver->speed, 12.0f) << "Life does not change a two-wheeled car's speed";
     EXPECT_FLOAT_EQ(driver->speedOffset, 2.0f);
 }

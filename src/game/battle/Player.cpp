@@ -133,8 +133,13 @@ void Player::GetCarProperty() {
     if (!leftWhell) {
         return;
     }
+    // Measured from the template's own frequency each time: re-reading the stats after an
+    // upgrade must not stiffen the springs again on top of the last setting.
     rt::JointSuspension2D suspension = leftWhell->Suspension();
-    suspension.frequency += (weight - weightOri) * SuspensionPerWeight;
+    if (baseFrequency < 0.0f) {
+        baseFrequency = suspension.frequency;
+    }
+    suspension.frequency = baseFrequency + (weight - weightOri) * SuspensionPerWeight;
     for (auto [motor, joint] : Motors()) {
         (void)motor;
         if (joint != nullptr) joint->SetSuspension(suspension);

@@ -90,4 +90,5 @@ protected:
 
 private:
     bool started = false;
+    float baseFrequency = -1.0f;   // Hz, the template's suspension; < 0 until first read
 };
