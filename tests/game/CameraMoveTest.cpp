@@ -112,6 +112,21 @@ TEST_F(CameraMoveTest, FollowingTracksTheMidpointAndZoomsWithDistance) {
     EXPECT_FLOAT_EQ(CameraMove::FollowSize(7.5f), 10.5f);
 }
 
+TEST_F(CameraMoveTest, APausedGameNeitherGlidesNorZoomsNorStartsTheFight) {
+    move->Launch(playerCar, enemyCar);
+    Step(10);
+    const rt::Vec3 at = cameraNode->LocalPosition();
+    const float size = camera->orthographicSize;
+    rt::Time::timeScale = 0.0f;
+    Step(120);
+    EXPECT_EQ(cameraNode->LocalPosition(), at);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, size);
+    EXPECT_EQ(probe.starts, 0);
+    rt::Time::timeScale = 1.0f;
+    Step(44);
+    EXPECT_EQ(probe.starts, 1);
+}
+
 TEST_F(CameraMoveTest, CloseCombatStopsAndCameraMessageRestoresTheHomeView) {
     Arrive();
     MessageManage::Initial()->Send(MessageEnum::CloseCombat);

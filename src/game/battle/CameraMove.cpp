@@ -49,6 +49,7 @@ void CameraMove::Launch(rt::Node* playerCar, rt::Node* enemyCar) {
     player.Reset(playerCar);
     enemy.Reset(enemyCar);
     isCamera = true;
+    isCombat = false;   // a new opening move replaces any following left over
     const rt::Vec3& here = GetNode()->LocalPosition();
     pos = rt::Vec3(CarsMidX(), here.y, here.z);
     UIManager::Initial()->UIOpenPanel(UIPanel::UIEtch);
@@ -87,7 +88,7 @@ void CameraMove::Update() {
     if (isCamera && main != nullptr) {
         rt::Node* node = GetNode();
         node->SetLocalPosition(MoveTowards(node->LocalPosition(), pos, kApproachSpeed * rt::Time::deltaTime));
-        main->orthographicSize += kZoomPerFrame;
+        main->orthographicSize += kZoomPerSecond * rt::Time::deltaTime;
         if (main->orthographicSize >= MaxSize && node->LocalPosition().y == pos.y) {
             main->orthographicSize = MaxSize;
             isCamera = false;

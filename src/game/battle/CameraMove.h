@@ -26,7 +26,9 @@ public:
     float MaiSize = 8.0f;           // smallest orthographic size in a fight
 
     static constexpr float kApproachSpeed = 20.0f;   // units per second
-    static constexpr float kZoomPerFrame = 0.15f;    // orthographic size per frame
+    // 0.15 of orthographic size per frame at 60 frames per second, counted in game time so that
+    // a paused game (an ad) does not zoom on and start the fight behind it.
+    static constexpr float kZoomPerSecond = 9.0f;
 
     // The CameraMove on the scene's main camera, or null.
     static CameraMove* Find();
