@@ -1,7 +1,6 @@
 #include "battle/CombatManager.h"
 
 #include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
 #include "battle/BonusEnemyHooks.h"
 #include "battle/ICarBody.h"
 #include "battle/ICombatView.h"

@@ -1,9 +1,9 @@
 // CombatManager's heals and modifiers: the numbers here, the icons and timers in BuffItem.
-#include "battle/BuffItem.h"
 #include "battle/CombatManager.h"
-#include "battle/ICombatView.h"
 
 #include "app/ResourcesManager.h"
+#include "battle/BuffItem.h"
+#include "battle/ICombatView.h"
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "data/ItemManager.h"
