@@ -219,7 +219,7 @@ def wheel_svg(r, rim="#cfd8dc", hub="#607d8b"):
 def sprite(name, order, sprite_path, position=None, **extra):
     node = {"name": name, "components": [dict(type="SpriteRenderer", sprite=sprite_path, sortingOrder=order)]}
     if position is not None:
-        node["position"] = [position[0], position[1], 0]
+        node["position"] = [round(position[0], 3), round(position[1], 3), 0]
     node.update(extra)
     return node
 
@@ -372,11 +372,26 @@ def boss_wheel_svg():
     return wheel_svg(0.62, rim="#ff1744", hub="#212121")
 
 
+# Fixed bosses do not fall into place: the arenas put an enemy car's origin this high above the
+# ground, so their feet are drawn and shaped that far below the origin.
+SPAWN_HEIGHT = 1.2
+
+
+def lifted(node, dy):
+    for child in node.get("children", []):
+        pos = child.get("position", [0, 0, 0])
+        child["position"] = [pos[0], round(pos[1] + dy, 3), pos[2] if len(pos) > 2 else 0]
+    return node
+
+
 def static_boss(cid, half_w, half_h, mount_children, animator, sprite_size, extra_children=(), inner=None,
                 sprite_offset=(0.0, 0.0)):
+    dy = half_h - SPAWN_HEIGHT
     body = {"type": "Rigidbody2D", "bodyType": "Static", "mass": WEIGHTS.get(cid, 10)}
-    collider = {"type": "BoxCollider2D", "size": [half_w * 2, half_h * 2], "friction": BODY_FRICTION}
-    art = sprite("Body", 10, f"Model/Car/Sprites/{cid}_body", position=sprite_offset)
+    collider = {"type": "BoxCollider2D", "size": [half_w * 2, half_h * 2], "offset": [0, round(dy, 3)],
+                "friction": BODY_FRICTION}
+    art = sprite("Body", 10, f"Model/Car/Sprites/{cid}_body", position=(sprite_offset[0], sprite_offset[1] + dy))
+    mount_children = lifted(mount_children, dy)
     if inner is not None:
         # 30003: the animated part is its own child, holding the mount points.
         inner_node = {"name": str(cid), "components": [animator], "children": [art] + [mount_children]}
