@@ -226,16 +226,15 @@ void UICombatView::EnemyInit() {
 }
 
 void UICombatView::PlayerInit() {
-    PropertyManager* properties = PropertyManager::Initial();
-    const int lifePercent = model != nullptr
-        ? model->GetProperty(static_cast<int>(PropertyType::Life), properties->GetPropertyLevel(static_cast<int>(PropertyType::Life)))
-        : 0;
-    const int defendPercent = model != nullptr
-        ? model->GetProperty(static_cast<int>(PropertyType::Defend), properties->GetPropertyLevel(static_cast<int>(PropertyType::Defend)))
-        : 0;
+    // P(t): the percent of property t at the player's level in it, 0 without a row.
+    const PropertyManager* properties = PropertyManager::Initial();
+    auto percent = [this, properties](PropertyType type) {
+        const int t = static_cast<int>(type);
+        return model != nullptr ? model->GetProperty(t, properties->GetPropertyLevel(t)) : 0;
+    };
     const CarAll* car = model != nullptr ? model->GetCarAll(PlayerDataManager::Initial()->GetSelectCar()) : nullptr;
-    const int life = car != nullptr ? car->life * lifePercent / 100 : 0;
-    const int defense = car != nullptr ? car->defense * defendPercent / 100 : 0;
+    const int life = car != nullptr ? car->life * percent(PropertyType::Life) / 100 : 0;
+    const int defense = car != nullptr ? car->defense * percent(PropertyType::Defend) / 100 : 0;
     fight.hpPlayer = fight.playerInitHP = static_cast<float>(life);
     fight.defensePlayer = static_cast<float>(defense);
 
