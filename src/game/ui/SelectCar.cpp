@@ -221,7 +221,7 @@ void SelectCar::SelectCarAffirm() {
 }
 
 void SelectCar::BuyCarVideo() {
-    GAManager::Initial()->GADesignEvent(GADotID::AllVideo);
+    // "all_video" went out with the payout itself (SDKManager counts every rewarded ad once).
     PlayerDataManager* player = PlayerDataManager::Initial();
     player->AddCarDebri(carid, 1);
     const int count = player->GetPlayerCarDebri(carid);

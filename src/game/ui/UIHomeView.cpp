@@ -23,6 +23,7 @@
 #include "ui/ButtonEvent.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/LayoutGroup.h"
 #include "ui/ScrollRect.h"
 #include "ui/SelectCar.h"
 #include "ui/Text.h"
@@ -246,6 +247,10 @@ void UIHomeView::CreateCar() {
         centre = items->GetSelerCarIndex();
         items->SetIsNewUnlock(false);
     }
+    // The strip's width now, so the scroll view measures the new list, not the old one.
+    if (auto* layout = content->GetComponent<rt::LayoutGroup>()) {
+        layout->Arrange();
+    }
     const rt::Vec3 p = content->LocalPosition();
     const float x = count > 0 ? CarCentreOffset - static_cast<float>(centre) * CarSpacing : 0.0f;
     content->SetLocalPosition(rt::Vec3{x, p.y, p.z});
@@ -296,11 +301,10 @@ void UIHomeView::UpgradeView() {
     if (!ValidType(prop)) {
         return;
     }
-    GAManager* analytics = GAManager::Initial();
-    analytics->GADesignEvent(GADotID::AllVideo);
+    // "all_video" went out with the payout itself (SDKManager counts every rewarded ad once).
     SDKManager::Initial()->SDKTime();
     Elevate(prop);
-    analytics->GADesignEvent(kProperties[prop - 1].videoEvent);
+    GAManager::Initial()->GADesignEvent(kProperties[prop - 1].videoEvent);
 }
 
 void UIHomeView::Elevate(int propertyType) {

@@ -1,0 +1,5 @@
+#include "UIHomeFixture.h"
+
+namespace hometest {
+RT_REGISTER_COMPONENT(HomeStandInScreen);
+}
