@@ -52,11 +52,21 @@ TEST_F(VehicleFixture, EveryCarTheTablesNameHasItsTemplateAndChildren) {
             EXPECT_FLOAT_EQ(car->GetComponent<rt::Rigidbody2D>()->Mass(),
                             static_cast<float>(ItemManager::Initial()->GetWeight(id)));
         }
-        if (id == 20001 || id == 20002) EXPECT_TRUE(has(car, "Hood"));
-        if (id == 20003) EXPECT_TRUE(has(car, "Pos"));
-        if (id == 30002) EXPECT_TRUE(has(car, "Weapon_30002"));
-        if (id == 30005) EXPECT_TRUE(has(car, "Weapon_30005"));
-        if (id == 30001) EXPECT_NE(car->GetComponent<rt::Animator>(), nullptr) << "with the atk flag";
+        if (id == 20001 || id == 20002) {
+            EXPECT_TRUE(has(car, "Hood"));
+        }
+        if (id == 20003) {
+            EXPECT_TRUE(has(car, "Pos"));
+        }
+        if (id == 30002) {
+            EXPECT_TRUE(has(car, "Weapon_30002"));
+        }
+        if (id == 30005) {
+            EXPECT_TRUE(has(car, "Weapon_30005"));
+        }
+        if (id == 30001) {
+            EXPECT_NE(car->GetComponent<rt::Animator>(), nullptr) << "with the atk flag";
+        }
     }
     EXPECT_NE(ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Car", "shadow"), nullptr);
 }
