@@ -1,6 +1,9 @@
 #include "SceneFixture.h"
 
+#include "app/MessageManage.h"
 #include "app/ResourcesManager.h"
+#include "battle/CombatManager.h"
+#include "battle/ICarBody.h"
 #include "battle/BGMove.h"
 #include "battle/CameraMove.h"
 #include "battle/Create.h"
@@ -157,6 +160,35 @@ TEST_F(ArenaLookTest, ArtCoversTheHomeViewAndTheWholeFight) {
         EXPECT_EQ(GapPixels(rt::Vec3(left + 1.0f, home.y, home.z), 13.0f, arena + "_left"), 0);
         EXPECT_EQ(GapPixels(rt::Vec3(right - 1.0f, home.y, home.z), 13.0f, arena + "_right"), 0);
         EXPECT_GT(right - left, 2.0f * halfWidth);   // the fight view fits between the walls
+    }
+}
+
+TEST_F(ArenaLookTest, CarsThrownAboutStayBetweenTheWallsAndOnTheGround) {
+    rt::Node* arenaRoot = scene->CreateNode("Start")->CreateChild("Main");
+    arenaRoot->CreateChild("Car")->SetLocalPosition(rt::Vec3(Create::kCarX, Create::kCarY, 0.0f));
+    arenaRoot->CreateChild("Background");
+    arenaRoot->CreateChild("Enemy")->SetLocalPosition(rt::Vec3(Create::kEnemyX, Create::kCarY, 0.0f));
+    PlayerDataManager::Initial()->NextGate(18);   // the weightless moon: knock-backs lift more
+    Create* create = arenaRoot->AddComponent<Create>();
+    Step(30);
+    MessageManage::Initial()->Send(MessageEnum::ChangeGame);
+    const float left = create->bg->Find("AirWall/Wall1")->Position().x;
+    const float right = create->bg->Find("AirWall/Wall2")->Position().x;
+    CombatManager* combat = CombatManager::Initial();
+    const struct {
+        float x, y;
+    } throws[] = {{-40.0f, 30.0f}, {60.0f, 45.0f}, {-80.0f, 10.0f}, {0.0f, 60.0f}};
+    for (const auto& t : throws) {
+        if (ICarBody* body = combat->GetPlayerBody()) body->NoAddForce(t.x, t.y);
+        for (int frame = 0; frame < 240; ++frame) {
+            Step();
+            for (const rt::Node* car : {create->player.Get(), create->enemy.Get()}) {
+                ASSERT_NE(car, nullptr);
+                ASSERT_GT(car->Position().x, left) << car->name << " frame " << frame;
+                ASSERT_LT(car->Position().x, right) << car->name << " frame " << frame;
+                ASSERT_GT(car->Position().y, -0.5f) << car->name << " frame " << frame;
+            }
+        }
     }
 }
 
