@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "input/Input.h"
 #include "loop/Driver.h"
+#include "physics/BoxCollider2D.h"
 
 #include <SDL_scancode.h>
 
@@ -359,4 +360,24 @@ TEST_F(VehicleFixture, DriveInputMergesJoystickCommandKeysAndGamepad) {
     EXPECT_EQ(rt::Driver::Check({"drive", "none"}), "");
     EXPECT_NE(rt::Driver::Check({"drive", "up"}), "");
     EXPECT_NE(rt::Driver::Check({"drive"}), "");
+}
+
+// The sensor counts what it touches: resting on the ground while the rival leaves it keeps the
+// car grounded (and so keeps its push).
+TEST_F(VehicleFixture, GroundSensorStaysGroundedWhileOneOfTwoContactsEnds) {
+    MakeArena();
+    rt::Node* car = BuildPlayer(10001, {0.0f, 1.0f});
+    Step(45);
+    WheelCollider* sensor = DriverOf(car)->wheel.Get();
+    ASSERT_TRUE(sensor->isConnectGround);
+    EXPECT_EQ(sensor->TouchCount(), 1);
+    rt::Node* rival = scene->CreateNode("Rival");
+    rival->SetLocalPosition(rt::Vec2{0.0f, 0.1f});
+    rival->AddComponent<rt::BoxCollider2D>()->SetSize({0.6f, 0.2f});   // under the car, inside the sensor
+    Step(2);
+    EXPECT_EQ(sensor->TouchCount(), 2);
+    scene->Destroy(rival);
+    Step(2);
+    EXPECT_EQ(sensor->TouchCount(), 1);
+    EXPECT_TRUE(sensor->isConnectGround);
 }
