@@ -454,6 +454,8 @@ void UIHomeView::SetColor() {
         const bool plain = MapManager::Initial()->GetMapType() == MapType::without;
         const float c = plain ? 0.0f : 1.0f;
         label->color = rt::Color{c, c, c, label->color.a};
+        // The outline stays the opposite shade, so the label reads on any ground.
+        label->outlineColor = rt::Color{1.0f - c, 1.0f - c, 1.0f - c, label->outlineColor.a};
     }
 }
 
