@@ -237,7 +237,9 @@ TEST_F(CombatHud, ReviveMessagePlaysTheTransitionOverTheScreen) {
     MessageManage::Initial()->Send(MessageEnum::Revive);
     EXPECT_TRUE(view->transition->ActiveSelf());
     EXPECT_TRUE(view->testAnim->IsInState("Transition_start"));
-    Seconds(1.1f);   // the clip's event rebuilt the fight and uncovers it
+    Seconds(0.6f);
+    Shot("combat_transition");
+    Seconds(0.5f);   // the clip's event rebuilt the fight and uncovers it
     EXPECT_TRUE(view->testAnim->IsInState("Transition_end"));
     Seconds(1.0f);
     EXPECT_FALSE(view->transition->ActiveSelf());

@@ -21,6 +21,7 @@
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
 #include "services/GAManager.h"
+#include "ui/ButtonEvent.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -81,6 +82,12 @@ void UICombatView::Awake() {
     FindWidgets();
     if (const rt::Text* clock = countDown.Get()) {
         countDownColor = clock->color;
+    }
+    // The reward's glow breathes, to catch the eye without moving the icon.
+    if (rt::Node* hint = rewardHint.Get()) {
+        if (rt::Node* glow = hint->Find("Glow")) {
+            ButtonEvent::Initial()->ClickButtonBreath(glow);
+        }
     }
     if (rt::Animator* anim = testAnim.Get()) {
         for (const rt::AnimationClip& clip : anim->Clips()) {
