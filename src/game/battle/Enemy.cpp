@@ -39,6 +39,8 @@ std::vector<std::pair<rt::JointMotor2D*, rt::WheelJoint2D*>> Enemy::Motors() {
 
 void Enemy::Init(const CheckPoin& poin, rt::Node* shadowNode) {
     rt::Node* car = GetNode();
+    // The current gate's row overrides these at start; until then the row built from stands.
+    carID = poin.carID;
     weight = static_cast<float>(poin.weight);
     if (rig) rig->SetMass(weight);
     CarWeapons::MountEnemy(car, poin.ew);
