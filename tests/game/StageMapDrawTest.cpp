@@ -83,6 +83,17 @@ TEST_F(StageMapDraw, PanelRowAndBossButtonDrawWhereTheyBelong) {
     const SDL_Color button = target.At(465, 520);   // canvas (930, 1040): below the label
     EXPECT_GT(button.r, button.g + 60) << "the red jump-to-boss button";
 
+    // Thirty battles: the mission box offers its green collect button at its right end.
+    for (int i = 12; i < 30; ++i) {
+        player->AddMissionCount();
+    }
+    MessageManage::Initial()->Send(MessageEnum::gateOrStageChange);
+    Frame();
+    target.Draw(*scene);
+    Shot(target, "collect");
+    const SDL_Color collect = target.At(214, 238);   // canvas (428, 476): the ring above the gift
+    EXPECT_GT(collect.g, collect.r + 40) << "the collect button";
+
     // The transition closes over the screen before the jump.
     row->bossChallenge_Btn->Click();
     Frame(40);
