@@ -5,6 +5,7 @@
 #include "app/ModelManager.h"
 #include "app/ResourcesManager.h"
 #include "audio/AudioSource.h"
+#include "battle/CameraMove.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
 #include "core/Scene.h"
@@ -424,6 +425,9 @@ void UIHomeView::StartGame() {
     bus->Send(MessageEnum::UIStageMoveOut);
     SlideAway(false);
     ui->UIOpenPanel(UIPanel::UICombat);
+    if (CameraMove* camera = CameraMove::Find()) {
+        camera->Init();   // the camera's approach to the cars starts the fight when it arrives
+    }
     AudioManager::Initial()->GradienSswitch();
     GAManager::Initial()->GADesignEvent(GADotID::GameBegin);
     SetButtonsInteractable(false);
