@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "anim/Animator.h"
 #include "app/MessageManage.h"
 #include "battle/CombatManager.h"
 #include "battle/Create.h"
@@ -169,6 +170,19 @@ TEST_F(CreateTest, SelectingACarReplacesOnlyThePlayersCar) {
     EXPECT_EQ(create->bg.Get(), bg);
     EXPECT_EQ(create->enemy.Get(), enemy);
     EXPECT_EQ(CombatManager::Initial()->GetPlayer(), create->player.Get());
+}
+
+TEST_F(CreateTest, OnlyTheGarageChoicePlaysTheSelectionAnimation) {
+    Create* create = Build(1);   // at creation: the selection build
+    const rt::Animator* animator = create->player->GetComponent<rt::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool("IsSelect"));
+    Send(MessageEnum::CreatePlayer);   // a fight's rebuild: no animation
+    animator = create->player->GetComponent<rt::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(animator->GetBool("IsSelect"));
+    Send(MessageEnum::SelectCreatePlayer);
+    EXPECT_TRUE(create->player->GetComponent<rt::Animator>()->GetBool("IsSelect"));
 }
 
 TEST_F(CreateTest, PastTheLastGateTheArenaStaysAndARemovedAssemblyStopsListening) {
