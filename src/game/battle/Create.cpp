@@ -81,7 +81,7 @@ void Create::CreateSceneInfo() {
         std::fprintf(stderr, "Create: no gate row for gate %d\n", PlayerDataManager::Initial()->GetNumber());
         return;
     }
-    if (const Map* map = gates->GetMap()) {
+    if (const Map* map = gates->GetMap()) {   // without an arena row the current one stays
         BuildBackground(*map);
     }
     rt::Node* car = BuildEnemy(std::to_string(row->carID));
