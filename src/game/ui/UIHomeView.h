@@ -39,6 +39,10 @@ public:
 
     static constexpr float SlideSeconds = 0.4f;
     static constexpr float LevelUpSeconds = 2.0f;       // the "Level_up" effect's life
+    // The strip: items 310 units wide in a row padded by 385 on both ends, its content anchored
+    // 160 units left of the viewport's left edge. At x = 160 - index * 310 the item `index` sits
+    // in the middle of the 1080-wide viewport and the row still covers it, so the scroll view
+    // leaves the position alone.
     static constexpr float CarSpacing = 310.0f;         // canvas units between strip items
     static constexpr float CarCentreOffset = 160.0f;    // strip position that centres item 0
     static constexpr const char* VideoTag = "<color=#9A1612>";
