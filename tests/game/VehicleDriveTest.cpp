@@ -1,6 +1,8 @@
 #include "VehicleTestKit.h"
 
 #include "battle/Enemy.h"
+#include "battle/FightState.h"
+#include "battle/ICombatView.h"
 #include "battle/EnemyMoreWheel.h"
 #include "battle/Player.h"
 #include "battle/PlayerMoreWheel.h"
@@ -380,4 +382,57 @@ TEST_F(VehicleFixture, GroundSensorStaysGroundedWhileOneOfTwoContactsEnds) {
     Step(2);
     EXPECT_EQ(sensor->TouchCount(), 1);
     EXPECT_TRUE(sensor->isConnectGround);
+}
+
+namespace {
+
+// The combat screen's numbers, without the screen.
+class FightOnly : public rt::Component, public ICombatView {
+public:
+    FightState state;
+    FightState& Fight() override { return state; }
+    void RefreshHealth(bool) override {}
+    void ShowCountdown() override {}
+    rt::Node* StatusBar(bool) override { return nullptr; }
+    void IntoVictory() override {}
+    void IntoFail() override {}
+    void IntoWorldVictory() override {}
+    void IntoWorldFail() override {}
+};
+
+}  // namespace
+
+// The fight start applies each car's own bonuses; the three-wheelers take a fixed 10% instead.
+TEST_F(VehicleFixture, CarBonusesReachTheFightWhenItStarts) {
+    struct Case {
+        int player, enemy;
+        float playerDR, playerMelee, playerRemote, enemyDR, enemyMelee, enemyRemote;
+    };
+    const Case cases[] = {
+        {10007, 10005, 10, 20, 0, 0, 0, 15},   // 10007: reduction 10 and melee 20; 10005: ranged 15
+        {10009, 10003, 10, 0, 0, 10, 0, 0},    // three wheels: 10 whatever the row; 10003: reduction 10
+        {10003, 10009, 10, 0, 0, 10, 0, 0},
+        {10001, 10002, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.player << " vs " << c.enemy);
+        auto* view = scene->CreateNode("UICombat")->AddComponent<FightOnly>();
+        CombatManager::Initial()->SetCombat(view);
+        rt::Node* player = BuildPlayer(c.player, {-10.0f, 30.0f});
+        rt::Node* enemy = BuildEnemy(GateRow(c.enemy, 5), {10.0f, 30.0f});
+        Step();
+        StartFight();
+        const FightState& f = view->state;
+        EXPECT_FLOAT_EQ(f.playerDR, c.playerDR);
+        EXPECT_FLOAT_EQ(f.playerMeleeThrons, c.playerMelee);
+        EXPECT_FLOAT_EQ(f.playerRemoteThrons, c.playerRemote);
+        EXPECT_FLOAT_EQ(f.enemyDR, c.enemyDR);
+        EXPECT_FLOAT_EQ(f.enemyMeleeThrons, c.enemyMelee);
+        EXPECT_FLOAT_EQ(f.enemyRemoteThrons, c.enemyRemote);
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        scene->Destroy(player);
+        scene->Destroy(enemy);
+        scene->Destroy(view->GetNode());
+        Step();
+    }
 }
