@@ -29,7 +29,7 @@ public:
 
     // Where the car parents stand when the scene does not place them (units).
     static constexpr float kCarX = 2.2f;
-    static constexpr float kEnemyX = 12.5f;
+    static constexpr float kEnemyX = 12.2f;
     static constexpr float kCarY = 1.2f;
 
     // The current gate's arena and enemy.
