@@ -428,8 +428,13 @@ def rolling_boss(cid, gear):
         "children": [
             sprite("Body", 10, f"Model/Car/Sprites/{cid}_body"),
             {"name": "MountPoint", "children": mount_points(1.3, 1.55, -1.3)},
-            # Moved out of the ball by its driver, so that it does not turn with the roll.
-            {"name": gear, "children": [sprite("Gear", 13, f"Model/Car/Sprites/{cid}_gear", position=(1.55, -0.6))]}]}
+            # Moved out of the ball by its driver before the boss is turned, so that it neither rolls
+            # nor mirrors: drawn on the left, the side the player comes from. Its trigger is the
+            # gear weapon's, on the node that carries the weapon's component.
+            {"name": gear, "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                {"type": "CircleCollider2D", "radius": 0.7, "offset": [-1.55, -0.6], "isTrigger": True}],
+             "children": [sprite("Gear", 13, f"Model/Car/Sprites/{cid}_gear", position=(-1.55, -0.6))]}]}
 
 
 def gear_svg(color):
