@@ -436,3 +436,20 @@ TEST_F(VehicleFixture, CarBonusesReachTheFightWhenItStarts) {
         Step();
     }
 }
+
+// A car rebuilt by a result screen before the next arena takes that arena's rule when the fight
+// starts.
+TEST_F(VehicleFixture, TheLiftFollowsTheArenaTheFightIsOn) {
+    scene->System<rt::PhysicsWorld>().SetGravity({0.0f, 0.0f});
+    MapManager::Initial()->mapType = MapType::without;
+    rt::Node* car = BuildPlayer(10001, {0.0f, 20.0f});
+    auto* parent = car->GetComponent<PlayerParent>();
+    EXPECT_EQ(parent->mapType, MapType::without);
+    Step();
+    MapManager::Initial()->mapType = MapType::weightlessness;   // the next arena is built
+    StartFight();
+    EXPECT_EQ(parent->mapType, MapType::weightlessness);
+    parent->AddForce(0.0f, 3.0f);
+    auto* rig = car->GetComponent<rt::Rigidbody2D>();
+    EXPECT_NEAR(rig->Velocity().y, 28.0f / rig->Mass(), 1e-3f);
+}

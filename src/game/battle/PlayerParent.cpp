@@ -1,5 +1,6 @@
 #include "battle/PlayerParent.h"
 
+#include "app/MessageManage.h"
 #include "battle/Player.h"
 #include "battle/PlayerMoreWheel.h"
 #include "core/ComponentRegistry.h"
@@ -20,6 +21,21 @@ void PlayerParent::Init(rt::Node* shadow, bool isPlay) {
         driver = GetNode()->AddComponent<Player>();
     }
     driver->Init(shadow, isPlay);
+}
+
+void PlayerParent::Start() {
+    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &PlayerParent::ChangeGame);
+    listening = true;
+}
+
+void PlayerParent::OnDestroy() {
+    if (listening) {
+        MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &PlayerParent::ChangeGame);
+    }
+}
+
+void PlayerParent::ChangeGame() {
+    mapType = MapManager::Initial()->GetMapType();
 }
 
 void PlayerParent::Push(float x, float y) {

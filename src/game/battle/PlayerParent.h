@@ -21,7 +21,10 @@ public:
     static constexpr float ShoveLift = 5.0f;              // AddForce(x)
 
     rt::Handle<rt::Rigidbody2D> rig;
-    MapType mapType = MapType::without;   // the arena rule when the car was built
+    // The arena rule when the car was built, read again when the fight starts: after a result
+    // screen the car is rebuilt before the next arena, and the lift must follow the arena the
+    // fight is on.
+    MapType mapType = MapType::without;
 
     // Stores the body and the arena rule, adds PlayerMoreWheel for car 10009 and Player
     // otherwise, and hands it the shadow.
@@ -32,7 +35,13 @@ public:
     void DrillAddForce(float x, float y) override;  // (x, y + drill lift)
     void NoAddForce(float x, float y) override;     // (x, y) on every arena
 
+    void ChangeGame();
+
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     void Push(float x, float y);
+    bool listening = false;
     bool Weightless() const { return mapType == MapType::weightlessness; }
 };
