@@ -1,5 +1,6 @@
 #include "UIHomeFixture.h"
 
+#include "data/MapManager.h"
 #include "ui/ButtonEvent.h"
 #include "ui/CanvasGroup.h"
 
@@ -188,6 +189,23 @@ TEST_F(UIHome, ShowcaseCentresTheSelectedCarOrStaysAtZeroWhenNoCarIsRevealed) {
     Step(3);
     EXPECT_FLOAT_EQ(content->LocalPosition().x, 0.0f);
     EXPECT_EQ(content->ChildCount(), 0);
+}
+
+TEST_F(UIHome, GarageLabelIsBlackOnPlainArenasAndWhiteOnTheOthers) {
+    MapManager::Initial()->mapType = MapType::toxicosis;   // the arena stood before the screen
+    OpenHome();
+    const rt::Text* label = At("Refit/Btn_Refit/Modlfy")->GetComponent<rt::Text>();
+    EXPECT_EQ(label->color, (rt::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    const struct {
+        MapType rule;
+        float shade;
+    } cases[] = {{MapType::without, 0.0f}, {MapType::weightlessness, 1.0f}, {MapType::without, 0.0f}};
+    for (const auto& c : cases) {
+        MapManager::Initial()->mapType = c.rule;
+        MessageManage::Initial()->Send(MessageEnum::SetColor);
+        EXPECT_EQ(label->color, (rt::Color{c.shade, c.shade, c.shade, 1.0f}));
+        EXPECT_FLOAT_EQ(label->outlineColor.r, 1.0f - c.shade);   // readable on either ground
+    }
 }
 
 TEST_F(UIHome, StartSlidesThePanelAwayAndTheNextShowBringsEverythingBack) {

@@ -172,6 +172,8 @@ void UIHomeView::Start() {
     bus->Logon(MessageEnum::BossChallenge, this, &UIHomeView::BossChallenge);
     bus->Logon(MessageEnum::SetColor, this, &UIHomeView::SetColor);
     bus->Logon(MessageEnum::CancelInteractable, this, &UIHomeView::CancelInteractable);
+    // The arena may have been built before this screen listened: take its rule now.
+    SetColor();
 }
 
 void UIHomeView::OnDestroy() {
