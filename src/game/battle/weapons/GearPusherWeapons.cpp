@@ -1,0 +1,93 @@
+#include "battle/weapons/GearPusherWeapons.h"
+
+#include "app/MessageManage.h"
+#include "battle/CombatManager.h"
+#include "battle/GearRotating.h"
+#include "battle/ICarBody.h"
+#include "audio/AudioSource.h"
+#include "battle/weapons/WeaponKit.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "data/ItemManager.h"
+
+RT_REGISTER_COMPONENT(Weapon_50004);
+RT_REGISTER_COMPONENT(Weapon_50007);
+
+void GearPusherWeapon::Awake() {
+    gear.Reset(GetNode()->Find(def.gear));
+}
+
+void GearPusherWeapon::Init(bool isPlayerSide, int attackValue) {
+    isPlayer = isPlayerSide;
+    attack = attackValue;
+    if (isPlayer) {
+        rt::Node* node = GetNode();
+        node->SetLocalAngle(node->LocalEuler().z + def.playerTilt);
+    }
+    attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_50004, 0.3f, false));
+}
+
+void GearPusherWeapon::Start() {
+    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &GearPusherWeapon::ChangeGame);
+    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &GearPusherWeapon::EndGame);
+}
+
+void GearPusherWeapon::OnDestroy() {
+    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &GearPusherWeapon::ChangeGame);
+    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &GearPusherWeapon::EndGame);
+}
+
+void GearPusherWeapon::ChangeGame() {
+    if (isGame) {
+        return;
+    }
+    isGame = true;
+    obj.Reset(WeaponKit::MakeEffect("HitEffect_50004", GetNode(), false));
+    rt::Node* whirlParent = def.whirlwindOnGear && gear.Get() != nullptr ? gear.Get() : GetNode();
+    WeaponKit::MakeEffect(def.whirlwind, whirlParent, true);
+    if (rt::Node* g = gear.Get()) {
+        g->AddComponent<GearRotating>()->GetRotate(def.gearSpin);
+    }
+    GetNode()->AddComponent<GearRotating>()->GetRotate(def.bodySpin);
+    if (def.lowersDefence) {
+        const Weapon* row = ItemManager::Initial()->GetWeapon(def.id);
+        if (row != nullptr && !row->specialAttributes.empty()) {
+            special = row->specialAttributes[0];
+        }
+    }
+}
+
+void GearPusherWeapon::EndGame() {
+    WeaponKit::Show(obj, false);
+    isGame = false;
+}
+
+void GearPusherWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
+    if (!WeaponKit::IsRival(other, isPlayer)) {
+        return;
+    }
+    // A car body is several colliders: one hit for the body coming in, not one per collider.
+    if (touching++ > 0 || !isGame) {
+        return;
+    }
+    WeaponKit::Show(obj, true);
+    if (def.lowersDefence && special.probability >= rt::Random::Range(0, 100)) {
+        CombatManager::Initial()->LessArmor(special.id, special.value, special.duration, !isPlayer, def.id);
+    }
+    if (ICarBody* body = WeaponKit::RivalBody(isPlayer)) {
+        body->NoAddForce(def.pushX, def.pushY);
+    }
+    WeaponKit::ReduceHP(isPlayer, attack, TheInjuryType::Infighting);
+    WeaponKit::Play(attackAudio.Get());
+}
+
+void GearPusherWeapon::OnTriggerExit2D(rt::Collider2D* other) {
+    if (!WeaponKit::IsRival(other, isPlayer) || touching == 0) {
+        return;
+    }
+    if (--touching == 0) {
+        WeaponKit::Show(obj, false);
+        WeaponKit::Stop(attackAudio.Get());
+    }
+}

@@ -1,0 +1,106 @@
+#include "battle/weapons/PoisonLauncher.h"
+
+#include "anim/Animator.h"
+#include "app/MessageManage.h"
+#include "app/ResourcesManager.h"
+#include "audio/AudioSource.h"
+#include "battle/weapons/Projectiles.h"
+#include "battle/weapons/WeaponKit.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "data/ItemManager.h"
+#include "io/Template.h"
+
+RT_REGISTER_COMPONENT(Weapon_70004);
+
+void Weapon_70004::Awake() {
+    if (rt::Node* child = GetNode()->Find("buff")) {
+        animator.Reset(child->GetComponent<rt::Animator>());
+    }
+    pos.Reset(GetNode()->Find("Pos"));
+}
+
+void Weapon_70004::Init(bool isPlayerSide, float attack) {
+    isPlayer = isPlayerSide;
+    value = attack;
+    if (const BuffWeapon* row = ItemManager::Initial()->GetBuffWeapon(Id)) {
+        cd = row->cd;
+    }
+    time = cd;
+    isGame = false;
+}
+
+void Weapon_70004::Start() {
+    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_70004::ChangeGame);
+    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_70004::EndGame);
+}
+
+void Weapon_70004::OnDestroy() {
+    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_70004::ChangeGame);
+    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_70004::EndGame);
+}
+
+void Weapon_70004::ChangeGame() {
+    isGame = true;
+    // The enemy's launcher starts with the shell's hit clip, as it always has.
+    source.Reset(WeaponKit::Bind(WeaponKit::RearSource(isPlayer),
+                                 isPlayer ? AudioPanel::dudio_70004_ATK : AudioPanel::dudio_70004_Hit, 0.2f, false));
+    bulletAudio.Reset(WeaponKit::Bind(WeaponKit::RearHitSource(isPlayer), AudioPanel::dudio_70004_Hit, 0.3f, false));
+}
+
+void Weapon_70004::EndGame() {
+    isGame = false;
+    isAttack = false;
+    attackTime = 0.0f;
+    if (rt::Animator* a = animator.Get()) {
+        a->SetBool("isAttack", false);
+    }
+}
+
+void Weapon_70004::Update() {
+    if (!isGame) {
+        return;
+    }
+    time += rt::Time::deltaTime;
+    if (cd <= time) {
+        isAttack = true;
+        time = 0.0f;
+        if (rt::Animator* a = animator.Get()) {
+            a->SetBool("isAttack", true);
+        }
+    }
+    if (!isAttack) {
+        return;
+    }
+    attackTime += rt::Time::deltaTime;
+    if (attackTime >= LaunchTime) {
+        isAttack = false;
+        WeaponKit::PlayFromStart(source.Get());
+        Fire();
+        attackTime = 0.0f;
+        if (rt::Animator* a = animator.Get()) {
+            a->SetBool("isAttack", false);
+        }
+    }
+}
+
+void Weapon_70004::Fire() {
+    rt::Node* at = pos.Get() != nullptr ? pos.Get() : GetNode();
+    const auto model = ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Weapon", "Bullet_70004");
+    if (model == nullptr || GetScene() == nullptr) {
+        return;
+    }
+    rt::Node* shell = model->Instantiate(*GetScene(), at);
+    shell->SetLocalPosition(rt::Vec3{});
+    shell->SetLocalEuler(rt::Vec3{});
+    shell->AddComponent<Bullet_70004>()->Init(isPlayer, value, bulletAudio.Get());
+    // Out of the car, so that it flies on its own; a shallower tree gives up at the scene root.
+    rt::Node* free = GetNode();
+    for (int i = 0; i < FreeAncestor && free != nullptr; ++i) {
+        free = free->Parent();
+    }
+    shell->SetParent(free, true);
+    ++shellsFired;
+}

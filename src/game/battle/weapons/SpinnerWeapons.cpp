@@ -1,0 +1,92 @@
+#include "battle/weapons/SpinnerWeapons.h"
+
+#include "app/MessageManage.h"
+#include "battle/ICarBody.h"
+#include "audio/AudioSource.h"
+#include "battle/weapons/WeaponKit.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Time.h"
+
+RT_REGISTER_COMPONENT(Weapon_10004);
+RT_REGISTER_COMPONENT(Weapon_30004);
+
+void SpinnerWeapon::Init(bool isPlayerSide, int attackValue) {
+    isPlayer = isPlayerSide;
+    attack = attackValue;
+    attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_10004, 0.3f, true));
+}
+
+void SpinnerWeapon::Start() {
+    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &SpinnerWeapon::ChangeGame);
+    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &SpinnerWeapon::EndGame);
+}
+
+void SpinnerWeapon::OnDestroy() {
+    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &SpinnerWeapon::ChangeGame);
+    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &SpinnerWeapon::EndGame);
+}
+
+void SpinnerWeapon::ChangeGame() {
+    isGame = true;
+    if (obj.Get() == nullptr) {
+        // Kept on the mount node so that it does not spin with the blade.
+        rt::Node* effect = WeaponKit::MakeEffect(def.hitEffect, GetNode(), false);
+        if (effect != nullptr && GetNode()->Parent() != nullptr) {
+            effect->SetParent(GetNode()->Parent(), true);
+        }
+        obj.Reset(effect);
+    }
+    WeaponKit::Show(obj, touching > 0);
+}
+
+void SpinnerWeapon::EndGame() {
+    isGame = false;
+    WeaponKit::Show(obj, false);
+}
+
+void SpinnerWeapon::Update() {
+    if (!isGame) {
+        return;
+    }
+    moveTime += rt::Time::deltaTime;
+    rt::Node* node = GetNode();
+    node->SetLocalAngle(node->LocalEuler().z - def.spinPerFrame);
+}
+
+void SpinnerWeapon::Touch(rt::Collider2D* other) {
+    if (!isGame || !WeaponKit::IsRival(other, isPlayer)) {
+        return;
+    }
+    WeaponKit::Show(obj, true);
+    if (moveTime < def.hitInterval) {
+        return;
+    }
+    if (ICarBody* body = WeaponKit::RivalBody(isPlayer)) {
+        body->AddForce(0.0f, def.liftY);
+    }
+    WeaponKit::TrueDamage(isPlayer, attack, TheInjuryType::Infighting);
+    WeaponKit::Play(attackAudio.Get());
+    moveTime = 0.0f;
+}
+
+void SpinnerWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
+    if (WeaponKit::IsRival(other, isPlayer)) {
+        ++touching;
+    }
+    Touch(other);
+}
+
+void SpinnerWeapon::OnTriggerStay2D(rt::Collider2D* other) {
+    Touch(other);
+}
+
+void SpinnerWeapon::OnTriggerExit2D(rt::Collider2D* other) {
+    if (!WeaponKit::IsRival(other, isPlayer) || touching == 0) {
+        return;
+    }
+    if (--touching == 0) {
+        WeaponKit::Show(obj, false);
+        WeaponKit::Stop(attackAudio.Get());
+    }
+}

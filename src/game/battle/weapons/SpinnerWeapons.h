@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "physics/CollisionListener.h"
+
+namespace rt {
+class AudioSource;
+class Node;
+} // namespace rt
+
+// A spinning blade on the front mount: true damage (defence ignored) at first touch of the fight
+// and then once per 0.2 s of contact, a small lift on every hit.
+struct SpinnerDef {
+    const char* hitEffect = "HitEffect_10004";   // "Effect" folder
+    float hitInterval = 0.2f;                    // s of contact between hits
+    float spinPerFrame = 100.0f;                 // degrees clockwise, every frame (fixed 60 fps)
+    float liftY = 3.0f;                          // impulse, AddForce(0, y)
+};
+
+class SpinnerWeapon : public rt::Component, public rt::CollisionListener {
+public:
+    explicit SpinnerWeapon(const SpinnerDef& def) : def(def), moveTime(def.hitInterval) {}
+
+    void Init(bool isPlayer, int attack);
+    void ChangeGame();
+    void EndGame();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter2D(rt::Collider2D* other) override;
+    void OnTriggerStay2D(rt::Collider2D* other) override;
+    void OnTriggerExit2D(rt::Collider2D* other) override;
+
+    bool IsGame() const { return isGame; }
+
+private:
+    void Touch(rt::Collider2D* other);
+
+    const SpinnerDef def;
+    bool isPlayer = false;
+    int attack = 0;
+    rt::Handle<rt::Node> obj;   // hit effect, under the mount node (the blade turns)
+    float moveTime;             // s since the last hit
+    rt::Handle<rt::AudioSource> attackAudio;
+    bool isGame = false;
+    int touching = 0;           // rival colliders inside the trigger
+};
+
+class Weapon_10004 : public SpinnerWeapon {
+public:
+    Weapon_10004() : SpinnerWeapon(SpinnerDef{}) {}
+};
+
+class Weapon_30004 : public SpinnerWeapon {
+public:
+    Weapon_30004() : SpinnerWeapon(SpinnerDef{.hitEffect = "HitEffect_30004"}) {}
+};
