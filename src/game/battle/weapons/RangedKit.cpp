@@ -51,7 +51,18 @@ void Detach(rt::Node* node, rt::Node* weapon, int depth) {
     while (target != nullptr && target->GetComponentInParent<ICarBody>() != nullptr) {
         target = target->Parent();
     }
+    // Reparenting keeps position and plane angle but not a mirror above, so the flight direction
+    // is put back explicitly: a shot from the mirrored enemy car must still fly toward the player.
+    const rt::Vec2 right = node->Right();
     node->SetParent(target, true);
+    const float angle = std::atan2(right.y, right.x) * 57.29578f;
+    node->SetLocalEuler(rt::Vec3(0.0f, 0.0f, 0.0f));
+    node->SetAngle(angle);
+    const rt::Vec2 now = node->Right();
+    if (now.x * right.x + now.y * right.y < 0.99f) {
+        node->SetLocalEuler(rt::Vec3(0.0f, 180.0f, 0.0f));
+        node->SetAngle(angle);
+    }
 }
 
 rt::Node* Fire(const std::string& name, rt::Node* firePoint, rt::Node* weapon, int depth) {
