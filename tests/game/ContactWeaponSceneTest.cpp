@@ -1,0 +1,99 @@
+// Contact weapons on the shipped cars in a running physics scene: a real weapon mounted the way
+// the vehicles mount it, on a real car that drives into a real enemy, and the damage reaching the
+// combat manager as melee.
+
+#include "VehicleTestKit.h"
+#include "WeaponFixture.h"
+
+#include "battle/weapons/WeaponManager.h"
+#include "data/ItemManager.h"
+
+#include <cmath>
+
+namespace {
+
+class ContactWeaponScene : public VehicleFixture {
+protected:
+    static constexpr float Health = 100000.0f;
+
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        rt::Random::InitState(5);
+        view = scene->CreateNode("Combat")->AddComponent<weapontest::FakeCombatView>();
+        FightState& s = view->fight;
+        s.hpPlayer = s.hpEnemy = s.playerInitHP = s.enemyInitHP = Health;
+        s.gameTime = 1.0e6f;
+        s.isGame = true;
+        CombatManager::Initial()->SetCombat(view);
+        MakeArena();
+    }
+    void TearDown() override {
+        DriveInput::SetCommand(DriveDirection::none);
+        VehicleFixture::TearDown();
+    }
+
+    rt::Node* PlayerWith(int weaponId, int weaponType) {
+        PlayerDataManager* data = PlayerDataManager::Initial();
+        data->AddCar(10001);
+        data->AddWeapon(weaponId, weaponType);
+        data->CarEquipWeapon(10001, weaponType, weaponId);
+        return BuildPlayer(10001, {-3.0f, 0.7f});
+    }
+    rt::Node* EnemyWith(const std::vector<EW>& ew) {
+        CheckPoin row = GateRow(10002, 4);
+        row.ew = ew;
+        return BuildEnemy(row, {3.0f, 0.7f});
+    }
+    float EnemyLost() const { return Health - view->fight.hpEnemy; }
+    float PlayerLost() const { return Health - view->fight.hpPlayer; }
+    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    weapontest::FakeCombatView* view = nullptr;
+};
+
+TEST_F(ContactWeaponScene, EachFamilysFrontWeaponHurtsTheEnemyItDrivesInto) {
+    for (int id : {10004, 50001, 50003, 50004}) {
+        SCOPED_TRACE(id);
+        view->fight.hpPlayer = view->fight.hpEnemy = Health;
+        view->fight.enemyMeleeThrons = 100.0f;   // every melee hit comes back: shows the kind
+        rt::Node* player = PlayerWith(id, 0);
+        rt::Node* enemy = EnemyWith({});
+        ASSERT_NE(player->Find("MountPoint/One/" + std::to_string(id)), nullptr);
+        Seconds(1.0f);   // settle on the ground
+        EXPECT_FLOAT_EQ(EnemyLost(), 0.0f);
+        DriveInput::SetCommand(DriveDirection::right);
+        StartFight();
+        Seconds(4.0f);
+        const int attack = ItemManager::Initial()->GetWeaponUpgrade(id, 0)->upgradeAttack;
+        EXPECT_GE(EnemyLost(), static_cast<float>(attack));
+        EXPECT_FLOAT_EQ(std::fmod(EnemyLost(), static_cast<float>(attack)), 0.0f);
+        EXPECT_FLOAT_EQ(PlayerLost(), EnemyLost());   // melee, reflected in full
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        DriveInput::SetCommand(DriveDirection::none);
+        scene->Destroy(player);
+        scene->Destroy(enemy);
+        scene->Destroy(playerShadow);
+        scene->Destroy(enemyShadow);
+        Step();
+    }
+}
+
+// An enemy entry's attack is a level: level 3 of the gear pusher, not 3 damage.
+TEST_F(ContactWeaponScene, TheEnemysWeaponStrikesThePlayerWithItsLevelsAttack) {
+    PlayerDataManager::Initial()->AddCar(10001);
+    rt::Node* player = BuildPlayer(10001, {-3.0f, 0.7f});
+    rt::Node* enemy = EnemyWith({EW{"one", 50004, 3}});
+    ASSERT_NE(enemy->Find("MountPoint/One/50004"), nullptr);
+    view->fight.playerMeleeThrons = 100.0f;
+    Seconds(1.0f);
+    StartFight();
+    Seconds(5.0f);
+    const int attack = ItemManager::Initial()->GetWeaponUpgrade(50004, 3)->upgradeAttack;
+    ASSERT_NE(attack, 3);
+    EXPECT_GE(PlayerLost(), static_cast<float>(attack));
+    EXPECT_FLOAT_EQ(std::fmod(PlayerLost(), static_cast<float>(attack)), 0.0f);
+    EXPECT_FLOAT_EQ(EnemyLost(), PlayerLost());
+    (void)player;
+}
+
+} // namespace

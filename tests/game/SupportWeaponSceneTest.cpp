@@ -1,0 +1,105 @@
+// Support weapons on the shipped cars in a running physics scene, mounted on the rear slot the way
+// the vehicles mount them: the shock cannon's ray reaching the enemy as ranged true damage, the
+// buffs landing on their own side, and nothing acting once the fight has ended.
+
+#include "VehicleTestKit.h"
+#include "WeaponFixture.h"
+
+#include "battle/ShakeCamera.h"
+#include "battle/weapons/PoisonLauncher.h"
+#include "battle/weapons/ShockCannon.h"
+#include "data/ItemManager.h"
+#include "render/Camera.h"
+
+namespace {
+
+class SupportWeaponScene : public VehicleFixture {
+protected:
+    static constexpr float Health = 100000.0f;
+
+    void SetUp() override {
+        VehicleFixture::SetUp();
+        rt::Random::InitState(3);
+        rt::Node* camera = scene->CreateNode("Main Camera");
+        camera->AddComponent<rt::Camera>();
+        camera->AddComponent<Shake70005>()->SetEnabled(false);
+        view = scene->CreateNode("Combat")->AddComponent<weapontest::FakeCombatView>();
+        FightState& s = view->fight;
+        s.hpPlayer = s.hpEnemy = s.playerInitHP = s.enemyInitHP = Health;
+        s.gameTime = 1.0e6f;
+        s.isGame = true;
+        CombatManager::Initial()->SetCombat(view);
+        MakeArena();
+    }
+
+    rt::Node* PlayerWith(int weaponId) {
+        PlayerDataManager* data = PlayerDataManager::Initial();
+        data->AddCar(10001);
+        data->AddWeapon(weaponId, 2);
+        data->CarEquipWeapon(10001, 2, weaponId);
+        return BuildPlayer(10001, {-4.0f, 0.7f});
+    }
+    rt::Node* EnemyWith(int weaponId, int level) {
+        CheckPoin row = GateRow(10002, 4);
+        row.ew = {EW{"three", weaponId, level}};
+        return BuildEnemy(row, {4.0f, 0.7f});
+    }
+    FightState& Fight() { return view->fight; }
+    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    weapontest::FakeCombatView* view = nullptr;
+};
+
+TEST_F(SupportWeaponScene, TheShockCannonHitsTheEnemyAsRangedTrueDamageAndStopsAtTheEnd) {
+    rt::Node* player = PlayerWith(70005);
+    rt::Node* enemy = EnemyWith(70002, 2);
+    rt::Node* cannon = player->Find("MountPoint/Three/70005");
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(enemy->Find("MountPoint/Three/70002"), nullptr);
+    Fight().enemyRemoteThrons = 100.0f;   // ranged hits come back in full: shows the kind
+    Seconds(1.0f);
+    StartFight();
+    Step();
+    // The enemy's drum raised its own attack by its level-2 strength at once.
+    const float drum = ItemManager::Initial()->GetBuffWeaponUpgrade(70002, 2)->buffUpgradeAttack;
+    EXPECT_FLOAT_EQ(Fight().enemyAttackUp, drum);
+    EXPECT_FLOAT_EQ(Fight().playerAttackUp, 0.0f);
+    Seconds(5.3f);
+    ASSERT_EQ(cannon->GetComponent<Weapon_70005>()->Shots(), 1);
+    const int shock = static_cast<int>(ItemManager::Initial()->GetBuffWeaponUpgrade(70005, 0)->buffUpgradeAttack);
+    EXPECT_FLOAT_EQ(Health - Fight().hpEnemy, static_cast<float>(shock));
+    EXPECT_FLOAT_EQ(Health - Fight().hpPlayer, static_cast<float>(shock));
+
+    MessageManage::Initial()->Send(MessageEnum::EndGame);
+    Seconds(5.0f);   // the drum's last buff runs out
+    const float enemyHp = Fight().hpEnemy;
+    Seconds(30.0f);
+    EXPECT_EQ(cannon->GetComponent<Weapon_70005>()->Shots(), 1);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, enemyHp);
+    EXPECT_FLOAT_EQ(Fight().enemyAttackUp, 0.0f);
+}
+
+TEST_F(SupportWeaponScene, TheEnemysMortarLobsShellsUntilTheFightEnds) {
+    rt::Node* player = PlayerWith(70003);
+    rt::Node* enemy = EnemyWith(70004, 0);
+    rt::Node* mortar = enemy->Find("MountPoint/Three/70004");
+    ASSERT_NE(mortar, nullptr);
+    Seconds(1.0f);
+    StartFight();
+    Step();
+    EXPECT_GT(Fight().playerDefenseUp, 0.0f);   // the player's shield, at once
+    Seconds(0.35f);
+    EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), 1);
+    Seconds(8.0f);
+    EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), 3);   // every 4 s
+    MessageManage::Initial()->Send(MessageEnum::EndGame);
+    Seconds(6.0f);
+    const int shells = mortar->GetComponent<Weapon_70004>()->ShellsFired();
+    EXPECT_FLOAT_EQ(Fight().playerDefenseUp, 0.0f);
+    Seconds(20.0f);
+    EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), shells);
+    EXPECT_FLOAT_EQ(Fight().playerDefenseUp, 0.0f);
+    (void)player;
+}
+
+} // namespace
