@@ -7,6 +7,7 @@
 
 #include "battle/weapons/WeaponManager.h"
 #include "data/ItemManager.h"
+#include "render/Camera.h"
 
 #include <cmath>
 
@@ -26,6 +27,15 @@ protected:
         s.isGame = true;
         CombatManager::Initial()->SetCombat(view);
         MakeArena();
+        camera = scene->CreateNode("Main Camera");
+        auto* lens = camera->AddComponent<rt::Camera>();
+        lens->orthographicSize = 4.0f;
+        lens->backgroundColor = rt::Color{0.48f, 0.8f, 1.0f, 1.0f};
+    }
+    // A picture between the two cars (see weapontest::Shot).
+    void Look(const std::string& name, rt::Node* a, rt::Node* b) {
+        camera->SetLocalPosition(rt::Vec2{(a->Position().x + b->Position().x) / 2, 2.0f});
+        weapontest::Shot(*scene, name);
     }
     void TearDown() override {
         DriveInput::SetCommand(DriveDirection::none);
@@ -49,6 +59,7 @@ protected:
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     weapontest::FakeCombatView* view = nullptr;
+    rt::Node* camera = nullptr;
 };
 
 TEST_F(ContactWeaponScene, EachFamilysFrontWeaponHurtsTheEnemyItDrivesInto) {
@@ -63,7 +74,10 @@ TEST_F(ContactWeaponScene, EachFamilysFrontWeaponHurtsTheEnemyItDrivesInto) {
         EXPECT_FLOAT_EQ(EnemyLost(), 0.0f);
         DriveInput::SetCommand(DriveDirection::right);
         StartFight();
-        Seconds(4.0f);
+        for (int i = 0; i < 8; ++i) {
+            Seconds(0.5f);
+            Look("contact_" + std::to_string(id) + "_" + std::to_string(i), player, enemy);
+        }
         const int attack = ItemManager::Initial()->GetWeaponUpgrade(id, 0)->upgradeAttack;
         EXPECT_GE(EnemyLost(), static_cast<float>(attack));
         EXPECT_FLOAT_EQ(std::fmod(EnemyLost(), static_cast<float>(attack)), 0.0f);

@@ -19,6 +19,13 @@
 #include "io/Resources.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CollisionListener.h"
+#include "render/RenderServer.h"
+#include "render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -54,6 +61,26 @@ public:
     void DrillAddForce(float x, float y) override { pushes.push_back({"DrillAddForce", x, y}); }
     void NoAddForce(float x, float y) override { pushes.push_back({"NoAddForce", x, y}); }
 };
+
+// With ZORVIK_WEAPON_SHOTS=DIR set, the scene as its main camera sees it goes to DIR/name.png
+// (for a look by eye at the art at fight speed; nothing is checked).
+inline void Shot(rt::Scene& scene, const std::string& name, int width = 540, int height = 960) {
+    const char* folder = std::getenv("ZORVIK_WEAPON_SHOTS");
+    if (folder == nullptr) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    {
+        rt::Renderer renderer(soft);
+        renderer.SetSize(width, height);
+        scene.System<rt::RenderServer>().Render(renderer);
+        SDL_RenderPresent(soft);
+    }
+    IMG_SavePNG(surface, (std::string(folder) + "/" + name + ".png").c_str());
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+}
 
 class WeaponFixture : public SceneFixture {
 protected:
