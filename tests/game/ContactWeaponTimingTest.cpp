@@ -4,6 +4,7 @@
 #include "WeaponFixture.h"
 
 #include "anim/Animator.h"
+#include "audio/AudioSource.h"
 #include "battle/BuffItem.h"
 
 #include "battle/weapons/BossGearWeapons.h"
@@ -367,6 +368,67 @@ TEST_F(ContactWeapons, BossGear30002PushesWithAWholeLift) {
         EXPECT_EQ(p.y, std::floor(p.y));
         EXPECT_GE(p.y, 10.0f);
         EXPECT_LT(p.y, 20.0f);
+    }
+}
+
+// Each member binds its side's front source with its clip at mounting.
+struct SoundCase {
+    int id;
+    bool isPlayer;
+    AudioSourcePanel source;
+    AudioPanel clip;
+    bool loop;
+};
+
+TEST_F(ContactWeapons, EachMemberBindsItsSidesFrontSourceAtMounting) {
+    AudioManager* audio = StartAudio();
+    const SoundCase cases[] = {
+        {10004, true, AudioSourcePanel::PlayerFrontSound, AudioPanel::ATK_10004, true},
+        {30004, false, AudioSourcePanel::EnemyFrontSound, AudioPanel::ATK_10004, true},
+        {50001, true, AudioSourcePanel::PlayerFrontSound, AudioPanel::ATK_50001, true},
+        {50006, false, AudioSourcePanel::EnemyFrontSound, AudioPanel::ATK_50001, true},
+        {50003, true, AudioSourcePanel::PlayerFrontSound, AudioPanel::ATK_50003, false},
+        {50009, false, AudioSourcePanel::EnemyFrontSound, AudioPanel::ATK_50003, false},
+        {50004, true, AudioSourcePanel::PlayerFrontSound, AudioPanel::ATK_50004, false},
+        {50007, false, AudioSourcePanel::EnemyFrontSound, AudioPanel::ATK_50004, false},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        rt::Node* weapon = Mount(c.id, c.isPlayer, 10);
+        const rt::AudioSource* source = audio->GetSource(c.source);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->Clip(), audio->GetClip(c.clip));
+        EXPECT_FLOAT_EQ(source->Volume(), 0.3f);
+        EXPECT_EQ(source->Loop(), c.loop);
+        scene->Destroy(weapon);
+        Step();
+    }
+    rt::Node* arm = enemy->CreateChild("Weapon_30005");
+    arm->AddComponent<Weapon_30005>()->Init(10);
+    const rt::AudioSource* boss = audio->GetSource(AudioSourcePanel::EnemyFrontSound);
+    EXPECT_EQ(boss->Clip(), audio->GetClip(AudioPanel::ATK_50004));
+    EXPECT_FLOAT_EQ(boss->Volume(), 0.2f);
+    EXPECT_FALSE(boss->Loop());
+}
+
+TEST_F(ContactWeapons, TheCuttingSoundRunsWhileInContactAndStopsWhenTheRivalLeaves) {
+    AudioManager* audio = StartAudio();
+    for (int id : {10004, 50001}) {
+        SCOPED_TRACE(id);
+        rt::Node* weapon = Mount(id, true, 10);
+        Seconds(1.0f);
+        StartFight();
+        const rt::AudioSource* source = audio->GetSource(AudioSourcePanel::PlayerFrontSound);
+        EXPECT_FALSE(source->IsPlaying());
+        Touching(weapon, BodyOf(false), 1);
+        EXPECT_TRUE(source->IsPlaying());   // from the first hit
+        Touching(weapon, BodyOf(false), 30, false);
+        EXPECT_TRUE(source->IsPlaying());
+        Leave(weapon, BodyOf(false));
+        EXPECT_FALSE(source->IsPlaying());
+        EndFight();
+        scene->Destroy(weapon);
+        Step();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "WeaponFixture.h"
 
 #include "anim/Animator.h"
+#include "audio/AudioSource.h"
 #include "battle/ShakeCamera.h"
 #include "battle/weapons/BuffWeapons.h"
 #include "battle/weapons/PoisonLauncher.h"
@@ -205,6 +206,53 @@ TEST_F(SupportWeapons, AfterTheFightsEndNoSupportWeaponActsAgain) {
         EXPECT_FLOAT_EQ(Fight().playerAttackUp, 0.0f);
         EXPECT_FLOAT_EQ(Fight().playerDefenseUp, 0.0f);
         EXPECT_EQ(Activations(weapon), acted);
+        scene->Destroy(weapon);
+        Step();
+    }
+}
+
+// Support weapons bind their sources at the fight's start, not at mounting.
+struct SoundCase {
+    int id;
+    bool isPlayer;
+    AudioSourcePanel source;
+    AudioPanel clip;
+    AudioSourcePanel hitSource;   // for the attacking members
+    AudioPanel hitClip;
+};
+
+TEST_F(SupportWeapons, EachMemberBindsItsSidesRearSourcesAtTheFightsStart) {
+    AudioManager* audio = StartAudio();
+    const AudioSourcePanel none = AudioSourcePanel::BackgroundMusic;
+    const SoundCase cases[] = {
+        {70002, true, AudioSourcePanel::PlayerRearSound, AudioPanel::buff_Atk, none, AudioPanel::buff_Atk},
+        {10008, false, AudioSourcePanel::EnemyReaarSound, AudioPanel::buff_Atk, none, AudioPanel::buff_Atk},
+        {70004, true, AudioSourcePanel::PlayerRearSound, AudioPanel::dudio_70004_ATK,
+         AudioSourcePanel::EnemyReaarHitSound, AudioPanel::dudio_70004_Hit},
+        {70004, false, AudioSourcePanel::EnemyReaarSound, AudioPanel::dudio_70004_Hit,
+         AudioSourcePanel::PlayerRearHitSound, AudioPanel::dudio_70004_Hit},
+        {70005, true, AudioSourcePanel::PlayerRearSound, AudioPanel::dudio_70005_ATk,
+         AudioSourcePanel::EnemyReaarHitSound, AudioPanel::dudio_70005_Hit},
+        {70005, false, AudioSourcePanel::EnemyReaarSound, AudioPanel::dudio_70005_ATk,
+         AudioSourcePanel::PlayerRearHitSound, AudioPanel::dudio_70005_Hit},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << (c.isPlayer ? " player" : " enemy"));
+        rt::AudioSource* source = audio->GetSource(c.source);
+        source->SetClip(nullptr);
+        rt::Node* weapon = MountSupport(c.id, c.isPlayer, 10.0f);
+        EXPECT_EQ(source->Clip(), nullptr) << "bound before the fight";
+        StartFight();
+        EXPECT_EQ(source->Clip(), audio->GetClip(c.clip));
+        EXPECT_FLOAT_EQ(source->Volume(), 0.2f);
+        EXPECT_FALSE(source->Loop());
+        if (c.hitSource != none) {
+            const rt::AudioSource* hit = audio->GetSource(c.hitSource);
+            EXPECT_EQ(hit->Clip(), audio->GetClip(c.hitClip));
+            EXPECT_FLOAT_EQ(hit->Volume(), 0.3f);
+            EXPECT_FALSE(hit->Loop());
+        }
+        EndFight();
         scene->Destroy(weapon);
         Step();
     }

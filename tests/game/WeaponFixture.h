@@ -20,6 +20,8 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/CollisionListener.h"
 #include "render/RenderServer.h"
+#include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
 #include "render/Renderer.h"
 
 #include <SDL.h>
@@ -163,6 +165,15 @@ protected:
     }
     void Leave(rt::Node* weapon, rt::Collider2D* other) { Listener(weapon)->OnTriggerExit2D(other); }
     void Seconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    // The audio manager with every source and clip, sounds switched on.
+    AudioManager* StartAudio() {
+        PlayerDataManager::Initial()->SetGameAudio(true, AudioType::Sound);
+        Step();
+        AudioManager* audio = AudioManager::Initial();
+        audio->Init();
+        return audio;
+    }
 
     void StartFight() { MessageManage::Initial()->Send(MessageEnum::ChangeGame); }
     void EndFight() { MessageManage::Initial()->Send(MessageEnum::EndGame); }
