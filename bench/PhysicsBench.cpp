@@ -109,4 +109,3 @@ void ArenaStep(benchmark::State& state) {
 
 BENCHMARK(ArenaStep)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
