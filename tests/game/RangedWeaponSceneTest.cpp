@@ -12,6 +12,18 @@
 #include "battle/weapons/LightningWeapons.h"
 #include "battle/weapons/TubeLaunchers.h"
 
+#include "core/Time.h"
+#include "render/Camera.h"
+#include "render/ParticleEmitter.h"
+#include "render/RenderServer.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -95,4 +107,58 @@ TEST_F(RangedScene, EachFamilyHitsTheRivalWithRangedDamageUntilTheFightEnds) {
             EXPECT_EQ(isPlayer ? s.hpEnemy : s.hpPlayer, rivalAfter) << "silent after EndGame";
         }
     }
+}
+
+// Every picture the roof weapons, their shots and their effects name exists, and a fight with
+// all of them draws; ZORVIK_WEAPON_SHOTS names a folder to keep the frames for a look.
+TEST_F(RangedScene, TheWeaponsShotsAndEffectsHaveTheirArtAndDrawInAFight) {
+    const char* templates[] = {"10009", "11001", "60001", "60002", "60003", "60004", "60005", "60006", "60007",
+                               "Bullet_10009", "Bullet_60001", "Bullet_60002", "Bullet_60003", "Bullet_60005",
+                               "Bullet_60006", "Bullet_70004"};
+    for (const char* name : templates) {
+        SCOPED_TRACE(name);
+        const auto model = ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Weapon", name);
+        ASSERT_NE(model, nullptr);
+        rt::Node* node = model->Instantiate(*scene, nullptr);
+        for (const rt::SpriteRenderer* s : node->GetComponentsInChildren<rt::SpriteRenderer>(true)) {
+            EXPECT_TRUE(s->sprite != nullptr && s->sprite->surface != nullptr) << s->GetNode()->Path();
+        }
+        for (const rt::ParticleEmitter* e : node->GetComponentsInChildren<rt::ParticleEmitter>(true)) {
+            EXPECT_TRUE(e->sprite != nullptr) << e->GetNode()->Path();
+        }
+        scene->Destroy(node);
+    }
+    Step();
+
+    rt::Node* playerCar = BuildPlayer(10001, {-2.5f, 0.8f});
+    rt::Node* enemyCar = BuildEnemy(GateRow(10002, 4), {2.5f, 0.8f});
+    rt::Node* gun = CarWeapons::Place(playerCar->Find("MountPoint/Two"), 60002);
+    gun->AddComponent<Weapon_60002>()->Init(true, 5);
+    rt::Node* coil = CarWeapons::Place(enemyCar->Find("MountPoint/Two"), 60007);
+    coil->AddComponent<Weapon_60007>()->Init(false, 5);
+    rt::Node* cameraNode = scene->CreateNode("Main Camera");
+    cameraNode->SetLocalPosition(rt::Vec3(-1.0f, 2.5f, -10.0f));
+    auto* camera = cameraNode->AddComponent<rt::Camera>();
+    camera->orthographicSize = 6.0f;
+    camera->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    {
+        rt::Renderer renderer(soft);
+        Step();
+        StartFight();
+        const char* dir = std::getenv("ZORVIK_WEAPON_SHOTS");
+        for (int frame : {40, 74, 83}) {   // the stream and the first lightning burst
+            while (rt::Time::frameCount < frame + 32) Step();
+            scene->System<rt::RenderServer>().Render(renderer);
+            SDL_RenderPresent(soft);
+            if (dir != nullptr) {
+                IMG_SavePNG(surface, (std::string(dir) + "/fight_" + std::to_string(frame) + ".png").c_str());
+            }
+        }
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+    EXPECT_LT(view->fight.hpEnemy, kHp);
+    EXPECT_LT(view->fight.hpPlayer, kHp);
 }
