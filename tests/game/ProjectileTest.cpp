@@ -5,6 +5,7 @@
 
 #include "battle/weapons/ArenaTurret.h"
 #include "core/Scene.h"
+#include "data/CheckPointManager.h"
 #include "data/MapManager.h"
 #include "physics/BoxCollider2D.h"
 #include "save/PlayerDataManager.h"
@@ -312,4 +313,28 @@ TEST_F(ProjectileTest, TheTurretsShotPassesTheBossAndHitsThePlayerWithoutAKind) 
             EXPECT_EQ(S().hpEnemy, kHp);
         }
     }
+}
+
+TEST_F(ProjectileTest, TheMoonArenaCarriesTheTurretWithItsArenasAttack) {
+    CheckPointManager::Initial()->Init();
+    const Map* moon = CheckPointManager::Initial()->GetMap(6);
+    ASSERT_NE(moon, nullptr);
+    MapManager::Initial()->SetMapType(*moon);
+    StandInCars();
+    PlayerDataManager::Initial()->NextGate(12);
+    const auto arena = ResourcesManager::Initial()->LoadRes<rt::Template>("Background", "BG_6");
+    ASSERT_NE(arena, nullptr);
+    rt::Node* bg = arena->Instantiate(*scene);
+    rt::Node* turretNode = bg->Find("Attack_40001");
+    ASSERT_NE(turretNode, nullptr);
+    Attack_40001* turret = turretNode->GetComponent<Attack_40001>();
+    ASSERT_NE(turret, nullptr);
+    Step();
+    StartFight();
+    EXPECT_EQ(turret->attack, moon->attack);
+    EXPECT_FALSE(turret->isBoos);
+    Step(static_cast<int>(60 * 1.25f));
+    const auto shots = turretNode->GetComponentsInChildren<Bullet_40001>(true);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->attack, moon->attack);
 }
