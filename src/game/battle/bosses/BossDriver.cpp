@@ -1,0 +1,51 @@
+#include "battle/bosses/BossDriver.h"
+
+#include "app/MessageManage.h"
+#include "battle/CarCombat.h"
+#include "battle/CarEffects.h"
+#include "core/Node.h"
+
+void BossDriver::Start() {
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Logon(MessageEnum::ChangeGame, this, &BossDriver::ChangeGame);
+    bus.Logon(MessageEnum::EndGame, this, &BossDriver::EndGame);
+    bus.Logon(MessageEnum::EnemyDie, this, &BossDriver::Die);
+    registered = true;
+}
+
+void BossDriver::OnDestroy() {
+    if (!registered) {
+        return;
+    }
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Remove(MessageEnum::ChangeGame, this, &BossDriver::ChangeGame);
+    bus.Remove(MessageEnum::EndGame, this, &BossDriver::EndGame);
+    bus.Remove(MessageEnum::EnemyDie, this, &BossDriver::Die);
+    registered = false;
+}
+
+void BossDriver::Die() {
+    CarEffects::Die(GetNode(), shadow.Get(), deathEffect);
+}
+
+void BossDriver::TakePlayer() {
+    player.Reset(CarCombat::GetPlayer());
+}
+
+void BossDriver::FollowShadow() {
+    if (!shadow) {
+        return;
+    }
+    rt::Vec2 world = shadow->Position();
+    world.x = GetNode()->Position().x;
+    shadow->SetPosition(world);
+}
+
+void BossDriver::PlaceShadow(rt::Node* shadowNode, bool shown) {
+    shadow.Reset(shadowNode);
+    if (shadowNode == nullptr) {
+        return;
+    }
+    FollowShadow();
+    shadowNode->SetActive(shown);
+}

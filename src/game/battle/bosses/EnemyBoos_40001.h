@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Handle.h"
+
+namespace rt {
+class Animator;
+}
+
+// Put on a boss template's animated part (never added by code): holds its animation still
+// until the fight starts. The animator is the one on its own node, else the first below it.
+class EnemyBoos_40001 : public rt::Component {
+public:
+    rt::Handle<rt::Animator> animator;
+
+    void ChangeGame();
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool registered = false;
+};
