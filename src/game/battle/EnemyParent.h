@@ -36,9 +36,9 @@ public:
     //   pointType 0    -> "EnemyMoreWheel" for car 10009, else "Enemy"
     // The bonus round's driver is "EnemyActivity", the world boss's "EnemyBoss_30006".
     // A name whose class is not built into the game yet leaves the car without a driver (it
-    // stands still, unarmed), as an unknown row does. Not written yet: "MaterialsEnemy",
-    // "EnemyActivity", "EnemyBoos_30001" to "EnemyBoos_30005" and "EnemyBoss_30006"; each is
-    // picked up by name once it registers (RT_REGISTER_COMPONENT) and implements IEnemyDriver.
+    // stands still, unarmed), as an unknown row does. Not written yet: "EnemyBoos_30001" to
+    // "EnemyBoos_30005" and "EnemyBoss_30006"; each is picked up by name once it registers
+    // (RT_REGISTER_COMPONENT) and implements IEnemyDriver.
     static std::string DriverName(const CheckPoin& row);
     static constexpr const char* ActivityDriver = "EnemyActivity";
     static constexpr const char* WorldBossDriver = "EnemyBoss_30006";

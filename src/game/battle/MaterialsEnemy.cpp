@@ -1,0 +1,151 @@
+#include "battle/MaterialsEnemy.h"
+
+#include "app/MessageManage.h"
+#include "battle/CarCombat.h"
+#include "battle/CarEffects.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "data/CheckPointManager.h"
+#include "data/ItemManager.h"
+#include "physics/Rigidbody2D.h"
+#include "services/AudioManager.h"
+
+RT_REGISTER_COMPONENT(MaterialsEnemy);
+
+const char* MaterialsEnemy::EffectName(int carId) {
+    return carId == MaterialCar ? "materialblast" : "Cashblast";
+}
+
+void MaterialsEnemy::Awake() {
+    rt::Node* car = GetNode();
+    rig.Reset(car->GetComponent<rt::Rigidbody2D>());
+    hood.Reset(car->Find("Hood"));
+    if (rt::Node* tyre = car->Find("TyreL")) leftWhell.Reset(tyre->GetComponent<rt::WheelJoint2D>());
+    if (rt::Node* tyre = car->Find("TyreR")) rightWhell.Reset(tyre->GetComponent<rt::WheelJoint2D>());
+}
+
+void MaterialsEnemy::Init(const CheckPoin& poin, rt::Node* shadowNode) {
+    rt::Node* car = GetNode();
+    carID = poin.carID;
+    effect = EffectName(carID);
+    weight = static_cast<float>(poin.weight);
+    if (rig) rig->SetMass(weight);
+    // No weapons: the row's weapon list is not read. The wheel anchors live in their nodes' own
+    // frames, so the joints follow the turn as drawn.
+    car->SetLocalEuler({0.0f, 180.0f, 0.0f});
+    form = EnemyForm::idle;
+    shadow.Reset(shadowNode);
+    if (shadowNode != nullptr) {
+        shadowNode->SetLocalScale({ShadowScaleX, 1.0f, 1.0f});
+        FollowShadow();
+    }
+    for (rt::WheelJoint2D* joint : {leftWhell.Get(), rightWhell.Get()}) {
+        if (joint != nullptr) joint->GetNode()->tag = "Wheel";
+    }
+}
+
+void MaterialsEnemy::Start() {
+    if (leftWhell) jmLeft = leftWhell->Motor();
+    if (rightWhell) jmRight = rightWhell->Motor();
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Logon(MessageEnum::ChangeGame, this, &MaterialsEnemy::ChangeGame);
+    bus.Logon(MessageEnum::EndGame, this, &MaterialsEnemy::EndGame);
+    bus.Logon(MessageEnum::EnemyDie, this, &MaterialsEnemy::Die);
+    started = true;
+    ArrangeCarWheelFrequency();
+}
+
+void MaterialsEnemy::OnDestroy() {
+    if (!started) {
+        return;
+    }
+    MessageManage& bus = *MessageManage::Initial();
+    bus.Remove(MessageEnum::ChangeGame, this, &MaterialsEnemy::ChangeGame);
+    bus.Remove(MessageEnum::EndGame, this, &MaterialsEnemy::EndGame);
+    bus.Remove(MessageEnum::EnemyDie, this, &MaterialsEnemy::Die);
+}
+
+// As the two-wheeled enemy: the current gate's weight against the car's own sets the stiffness.
+void MaterialsEnemy::ArrangeCarWheelFrequency() {
+    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin();
+    if (row == nullptr || !leftWhell) {
+        return;
+    }
+    weight = static_cast<float>(row->weight);
+    carID = row->carID;
+    weightDiff = weight - static_cast<float>(ItemManager::Initial()->GetWeight(carID));
+    rt::JointSuspension2D suspension = leftWhell->Suspension();
+    afterArrangeFrequency = suspension.frequency + weightDiff * frequencyRatio;
+    suspension.frequency = afterArrangeFrequency;
+    for (rt::WheelJoint2D* joint : {leftWhell.Get(), rightWhell.Get()}) {
+        if (joint != nullptr) joint->SetSuspension(suspension);
+    }
+}
+
+void MaterialsEnemy::ChangeGame() {
+    form = EnemyForm::move;
+    SetPlayer();
+    isGame = true;
+}
+
+// The motors keep their last speed: the car rolls on until it is removed.
+void MaterialsEnemy::EndGame() {
+    form = EnemyForm::idle;
+    isGame = false;
+}
+
+void MaterialsEnemy::Die() {
+    CarEffects::Die(GetNode(), shadow.Get());
+}
+
+void MaterialsEnemy::HoodExplode() {
+    if (AudioManager* audio = AudioManager::Initial()) {
+        rt::AudioSource* source =
+            audio->AddCombatSound(AudioSourcePanel::EnemyFrontSound, AudioPanel::Cash_20001, HoodSoundVolume, false);
+        if (source != nullptr) audio->PlaySound(source);
+    }
+    CarEffects::PlayAt(GetNode(), effect, EffectLife);
+    if (hood) {
+        hood->SetActive(false);
+    }
+}
+
+void MaterialsEnemy::SetPlayer() {
+    player.Reset(CarCombat::GetPlayer());
+}
+
+void MaterialsEnemy::Update() {
+    if (isGame) {
+        Move();
+    }
+}
+
+void MaterialsEnemy::Move() {
+    int d = 0;
+    if (form == EnemyForm::move && player) {
+        d = Enemy::Direction(GetNode()->Position().x, player->Position().x);
+    }
+    SetMotorSpeeds(static_cast<float>(d) * speed);
+}
+
+// Every physics step, as for every enemy, so that it stays under a car still rolling after the
+// fight's end.
+void MaterialsEnemy::FixedUpdate() {
+    FollowShadow();
+}
+
+void MaterialsEnemy::SetMotorSpeeds(float degreesPerSecond) {
+    jmLeft.motorSpeed = degreesPerSecond;
+    jmRight.motorSpeed = degreesPerSecond;
+    if (leftWhell) leftWhell->SetMotor(jmLeft);
+    if (rightWhell) rightWhell->SetMotor(jmRight);
+}
+
+void MaterialsEnemy::FollowShadow() {
+    if (!shadow) {
+        return;
+    }
+    rt::Vec2 world = shadow->Position();
+    world.x = GetNode()->Position().x;
+    shadow->SetPosition(world);
+}
