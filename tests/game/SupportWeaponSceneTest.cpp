@@ -20,8 +20,10 @@ protected:
     void SetUp() override {
         VehicleFixture::SetUp();
         rt::Random::InitState(3);
-        rt::Node* camera = scene->CreateNode("Main Camera");
-        camera->AddComponent<rt::Camera>();
+        camera = scene->CreateNode("Main Camera");
+        auto* lens = camera->AddComponent<rt::Camera>();
+        lens->orthographicSize = 4.0f;
+        lens->backgroundColor = rt::Color{0.48f, 0.8f, 1.0f, 1.0f};
         camera->AddComponent<Shake70005>()->SetEnabled(false);
         view = scene->CreateNode("Combat")->AddComponent<weapontest::FakeCombatView>();
         FightState& s = view->fight;
@@ -47,7 +49,14 @@ protected:
     FightState& Fight() { return view->fight; }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
+    // A picture of one car (see weapontest::Shot).
+    void Look(const std::string& name, rt::Node* car) {
+        camera->SetLocalPosition(rt::Vec2{car->Position().x, 2.0f});
+        weapontest::Shot(*scene, name);
+    }
+
     weapontest::FakeCombatView* view = nullptr;
+    rt::Node* camera = nullptr;
 };
 
 TEST_F(SupportWeaponScene, TheShockCannonHitsTheEnemyAsRangedTrueDamageAndStopsAtTheEnd) {
@@ -64,7 +73,13 @@ TEST_F(SupportWeaponScene, TheShockCannonHitsTheEnemyAsRangedTrueDamageAndStopsA
     const float drum = ItemManager::Initial()->GetBuffWeaponUpgrade(70002, 2)->buffUpgradeAttack;
     EXPECT_FLOAT_EQ(Fight().enemyAttackUp, drum);
     EXPECT_FLOAT_EQ(Fight().playerAttackUp, 0.0f);
-    Seconds(5.3f);
+    Seconds(0.5f);
+    Look("support_70005_drum", enemy);
+    Seconds(4.6f);
+    Look("support_70005_window", player);
+    Step(8);
+    Look("support_70005_hit", enemy);
+    Seconds(0.07f);
     ASSERT_EQ(cannon->GetComponent<Weapon_70005>()->Shots(), 1);
     const int shock = static_cast<int>(ItemManager::Initial()->GetBuffWeaponUpgrade(70005, 0)->buffUpgradeAttack);
     EXPECT_FLOAT_EQ(Health - Fight().hpEnemy, static_cast<float>(shock));
@@ -89,6 +104,7 @@ TEST_F(SupportWeaponScene, TheEnemysMortarLobsShellsUntilTheFightEnds) {
     Step();
     EXPECT_GT(Fight().playerDefenseUp, 0.0f);   // the player's shield, at once
     Seconds(0.35f);
+    Look("support_70004_launch", enemy);
     EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), 1);
     Seconds(8.0f);
     EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), 3);   // every 4 s

@@ -2,16 +2,14 @@
 
 #include "anim/Animator.h"
 #include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/Projectiles.h"
+#include "battle/weapons/RangedKit.h"
 #include "battle/weapons/WeaponKit.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
-#include "core/Scene.h"
 #include "core/Time.h"
 #include "data/ItemManager.h"
-#include "io/Template.h"
 
 RT_REGISTER_COMPONENT(Weapon_70004);
 
@@ -88,19 +86,11 @@ void Weapon_70004::Update() {
 
 void Weapon_70004::Fire() {
     rt::Node* at = pos.Get() != nullptr ? pos.Get() : GetNode();
-    const auto model = ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Weapon", "Bullet_70004");
-    if (model == nullptr || GetScene() == nullptr) {
+    // Made at the muzzle and let loose outside the car, facing the way the mortar points.
+    rt::Node* shell = RangedKit::Fire("Bullet_70004", at, GetNode(), FreeAncestor);
+    if (shell == nullptr) {
         return;
     }
-    rt::Node* shell = model->Instantiate(*GetScene(), at);
-    shell->SetLocalPosition(rt::Vec3{});
-    shell->SetLocalEuler(rt::Vec3{});
     shell->AddComponent<Bullet_70004>()->Init(isPlayer, value, bulletAudio.Get());
-    // Out of the car, so that it flies on its own; a shallower tree gives up at the scene root.
-    rt::Node* free = GetNode();
-    for (int i = 0; i < FreeAncestor && free != nullptr; ++i) {
-        free = free->Parent();
-    }
-    shell->SetParent(free, true);
     ++shellsFired;
 }
