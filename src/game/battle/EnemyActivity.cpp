@@ -22,6 +22,14 @@ const char* EnemyActivity::PickUpName(bool money) {
     return money ? "3D_coin_1" : "3D_material_1";
 }
 
+bool EnemyActivity::Ignores(const rt::Collider2D* other) {
+    if (other == nullptr) {
+        return true;
+    }
+    const rt::Node* node = other->GetNode();
+    return IgnoresLayer(node->layer) || node->tag == "Wall";
+}
+
 void EnemyActivity::Awake() {
     rt::Node* car = GetNode();
     pos.Reset(car->Find("Pos"));
@@ -76,7 +84,7 @@ void EnemyActivity::Die() {
 }
 
 void EnemyActivity::OnTriggerEnter2D(rt::Collider2D* other) {
-    if (other == nullptr || IgnoresLayer(other->GetNode()->layer)) {
+    if (Ignores(other)) {
         return;
     }
     isAnim = true;
@@ -88,7 +96,7 @@ void EnemyActivity::OnTriggerEnter2D(rt::Collider2D* other) {
 }
 
 void EnemyActivity::OnTriggerExit2D(rt::Collider2D* other) {
-    if (other == nullptr || IgnoresLayer(other->GetNode()->layer)) {
+    if (Ignores(other)) {
         return;
     }
     isAnim = false;

@@ -10,6 +10,7 @@
 
 namespace rt {
 class Animator;
+class Collider2D;
 class Node;
 class Template;
 }
@@ -19,7 +20,9 @@ class Template;
 class EnemyActivity : public rt::Component, public IEnemyDriver, public IDisgorge, public rt::CollisionListener {
 public:
     // Colliders on these layers do not shake the target: the arena's floor and walls, and the
-    // pick-ups it throws (which start inside its trigger).
+    // pick-ups it throws (which start inside its trigger). The arenas' walls sit on the default
+    // layer, so the "Wall" tag counts as the ground layer too: the floor always touches the
+    // target's trigger.
     static constexpr int GroundLayer = 9;
     static constexpr int PickUpLayer = 11;
     static constexpr float AnimTime = 3.0f;   // seconds of contact before the hit animations mix
@@ -35,6 +38,7 @@ public:
     // "Model"/"3D_coin_1" for a Money round, "Model"/"3D_material_1" for a Strengthen round.
     static const char* PickUpName(bool money);
     static bool IgnoresLayer(int layer) { return layer == GroundLayer || layer == PickUpLayer; }
+    static bool Ignores(const rt::Collider2D* other);
 
     void Init(rt::Node* shadowNode) override;
     void Disgorge(int count) override;
