@@ -1,9 +1,27 @@
 #pragma once
 
 #include "app/ModelBase.h"
+#include "data/CheckConfig.h"
+#include "data/RewardConfig.h"
+#include "data/UpgradeConfig.h"
+#include "data/WeaponConfig.h"
 
-// The data its screen takes from the tables at start-up.
+#include <vector>
+
+// The boss-defeat screen's copy of the tables it reads: the gates, the one-off rewards, the
+// weapons and their level-0 strengths.
 class UIBossFailModel : public ModelBase {
 public:
-    void Load() override {}
+    std::vector<CheckPoin> checkPoin;
+    std::vector<AwardList> awardList;
+    WeaponConfig weapon;
+    UpgradeConfig upgrade;
+
+    void Load() override;
+
+    // The first row of the player's current gate, or null.
+    const CheckPoin* GetCheckPoin() const;
+    const AwardList* GetAwardList(int awardId) const;
+    const WeaponUpgrade* GetWeaponUpgrade(int weaponId) const;
+    const BuffWeaponUpgrade* GetBuffWeaponUpgrade(int weaponId) const;
 };

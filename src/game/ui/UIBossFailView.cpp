@@ -1,0 +1,228 @@
+#include "ui/UIBossFailView.h"
+
+#include "app/MessageManage.h"
+#include "app/ModelManager.h"
+#include "app/ResourcesManager.h"
+#include "battle/CombatManager.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "data/ItemManager.h"
+#include "render/Sprite.h"
+#include "save/PlayerDataManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
+#include "services/SDKManager.h"
+#include "ui/Button.h"
+#include "ui/ButtonEvent.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UIBossFailModel.h"
+#include "ui/UIFailView.h"
+#include "ui/UIManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UIBossFailView);
+
+namespace {
+
+constexpr int kWholeCar = 6;
+constexpr int kWholeWeapon = 7;
+constexpr const char* kWeaponPath = "Panel/Background/Weapon/";
+
+template <typename T>
+rt::Handle<T> ComponentAt(rt::Node* node) {
+    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
+}
+
+void SetActive(const rt::Handle<rt::Node>& node, bool value) {
+    if (rt::Node* n = node.Get()) {
+        n->SetActive(value);
+    }
+}
+
+void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
+    if (rt::Text* t = text.Get()) {
+        t->SetText(value);
+    }
+}
+
+void SetSprite(const rt::Handle<rt::Image>& image, const char* folder, const std::string& name) {
+    if (rt::Image* i = image.Get()) {
+        i->SetSprite(ResourcesManager::Initial()->LoadRes<rt::Sprite>(folder, name));
+    }
+}
+
+// A strength as the garage shows it: whole numbers without decimals.
+std::string Number(float value) {
+    if (std::floor(value) == value) {
+        return std::to_string(static_cast<int>(value));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
+}
+
+} // namespace
+
+rt::Node* UIBossFailView::Widget(const std::string& path) const {
+    rt::Node* node = GetNode()->Find(path);
+    if (node == nullptr) {
+        std::fprintf(stderr, "UIBossFail: the template has no %s\n", path.c_str());
+    }
+    return node;
+}
+
+void UIBossFailView::Awake() {
+    model = ModelManager::Initial()->GetT<UIBossFailModel>();
+    const std::string w = kWeaponPath;
+    panel.Reset(Widget("Panel"));
+    nextButton = ComponentAt<rt::Button>(Widget("Panel/Btn/NextBtn"));
+    restartButton = ComponentAt<rt::Button>(Widget("Panel/Btn/RestartBtn"));
+    title = ComponentAt<rt::Text>(Widget("Panel/Background/Text"));
+    car.Reset(Widget("Panel/Background/Car"));
+    carIcon = ComponentAt<rt::Image>(Widget("Panel/Background/Car/CarIcom"));
+    weapon.Reset(Widget("Panel/Background/Weapon"));
+    weaponItem = ComponentAt<rt::Image>(Widget(w + "WeaponItem"));
+    weaponPos = ComponentAt<rt::Image>(Widget(w + "WeaponAttack/WeaponPos"));
+    propertyIcon = ComponentAt<rt::Image>(Widget(w + "WeaponAttack/Bg/PropertyIcon"));
+    propertyText = ComponentAt<rt::Text>(Widget(w + "WeaponAttack/Bg/PropertyText"));
+    special = ComponentAt<rt::Text>(Widget(w + "PropsIntroduce/Special"));
+    reborn.Reset(Widget("Panel/Background/Reborn"));
+}
+
+void UIBossFailView::Start() {
+    if (rt::Button* b = nextButton.Get()) {
+        b->onClick.AddListener(this, [this] { Next(); });
+    }
+    if (rt::Button* b = restartButton.Get()) {
+        b->onClick.AddListener(this, [this] { Restart(); });
+    }
+}
+
+void UIBossFailView::Show() {
+    UIBase::Show();
+    left = false;
+    ButtonEvent::Initial()->ClickPopUpWindows(panel.Get());
+    ShowPrize();
+}
+
+void UIBossFailView::ShowPrize() {
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    const CheckPoin* row = model != nullptr ? model->GetCheckPoin() : nullptr;
+    const AwardList* prize = row != nullptr && model != nullptr ? model->GetAwardList(row->debris) : nullptr;
+    const bool weaponPrize = prize != nullptr && prize->awardType == kWholeWeapon;
+    const bool carPrize = prize != nullptr && prize->awardType == kWholeCar;
+    if (weaponPrize && !player->GetWeaponExist(prize->awardID)) {
+        SetText(title, PrizeTitle);
+        SetActive(car, false);
+        SetActive(reborn, false);
+        SetActive(weapon, true);
+        ShowWeapon(prize->awardID);
+        return;
+    }
+    if (carPrize && !player->GetCarExist(prize->awardID)) {
+        SetText(title, PrizeTitle);
+        SetActive(weapon, false);
+        SetActive(reborn, false);
+        SetActive(car, true);
+        SetSprite(carIcon, "UI/icon/Car", "icon_car_" + std::to_string(prize->awardID));
+        return;
+    }
+    // A prize already held, or none at all: the popup offers the revive alone.
+    SetText(title, RebornTitle);
+    SetActive(weapon, false);
+    SetActive(car, false);
+    SetActive(reborn, true);
+}
+
+void UIBossFailView::ShowWeapon(int weaponId) {
+    SetSprite(weaponItem, "UI/icon/Weapon", std::to_string(weaponId));
+    const WeaponShow* show = PlayerDataManager::Initial()->GetWeaponShow(weaponId);
+    const int weaponType = show != nullptr ? show->weaponType : 0;
+    const WeaponUpgrade* attack = model->GetWeaponUpgrade(weaponId);
+    const BuffWeaponUpgrade* buff = model->GetBuffWeaponUpgrade(weaponId);
+    switch (weaponType) {
+    case 0:
+    case 1:
+        SetSprite(weaponPos, "Divide/US", weaponType == 0 ? "icon_shopFront" : "icon_shopRoof");
+        SetSprite(propertyIcon, "UI/Balance", "icon_Attack_mini");
+        SetText(propertyText, attack != nullptr ? std::to_string(attack->upgradeAttack) : "");
+        break;
+    case 2:
+        SetSprite(weaponPos, "Divide/US", "icon_shopRear");
+        SetSprite(propertyIcon, "UI/Balance", "icon_buff_mini");
+        SetText(propertyText, buff != nullptr ? Number(buff->buffUpgradeAttack) + "%" : "");
+        break;
+    case 3:
+        SetSprite(weaponPos, "Divide/US", "icon_shopRear");
+        SetSprite(propertyIcon, "UI/Balance", "icon_Attack_mini");
+        SetText(propertyText, buff != nullptr ? Number(buff->buffUpgradeAttack) : "");
+        return;   // the special rear weapon keeps its special line as it was
+    default:
+        return;
+    }
+    if (const Weapon* row = ItemManager::Initial()->GetWeapon(weaponId)) {
+        if (rt::Text* text = special.Get()) {
+            const bool none = row->introduce == "null";
+            text->GetNode()->SetActive(!none);
+            if (!none) {
+                text->SetText(row->introduce);
+            }
+        }
+    }
+}
+
+void UIBossFailView::Restart() {
+    if (left) {
+        return;
+    }
+    rt::Handle<UIBossFailView> self(this);
+    SDKManager::Initial()->ShowRewardAd([self] {
+        if (UIBossFailView* view = self.Get()) {
+            view->ADSRestart();
+        }
+    });
+}
+
+void UIBossFailView::ADSRestart() {
+    if (left) {
+        return;
+    }
+    left = true;
+    // "all_video" is counted by SDKManager for every paid ad.
+    GAManager::Initial()->GADesignEvent(GADotID::Level10Video);
+    PlayerDataManager::Initial()->AddMissionCount();
+    CombatManager::Initial()->SetBossAgain(true);
+    MessageManage::Initial()->Send(MessageEnum::Revive);
+}
+
+void UIBossFailView::Next() {
+    if (left) {
+        return;
+    }
+    left = true;
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    MessageManage* bus = MessageManage::Initial();
+    UIManager* ui = UIManager::Initial();
+    player->AddMissionCount();
+    const int gateNumber = player->GetNumber();
+    GAManager::Initial()->GADesignEvent(GADotID::Of(GADotID::GameFail, gateNumber));
+    player->NextStage(player->GetGate().stage + 1, gateNumber + 1);
+    player->Clear();
+    // Leaving a result screen saves, as the other result screens do.
+    player->Storage();
+    ui->UIOpenPanel(UIPanel::UIHome);
+    ui->UIOpenPanel(UIPanel::UIDisPlay);
+    ui->UIFreezePanel(UIPanel::UICombat);
+    ui->UIFreezePanel(UIPanel::UIBossFail);
+    bus->Send(MessageEnum::gateOrStageChange);
+    bus->Send(MessageEnum::UIStageMoveBack);
+    bus->Send(MessageEnum::CreatePlayer);
+    bus->Send(MessageEnum::CreateSceneInfo);
+    bus->Send(MessageEnum::Camera);
+    if (UIFailView::WantsInterstitial(player->GetTextJust(), player->GetNumber())) {
+        SDKManager::Initial()->ShowFullAd();
+    }
+}
