@@ -1,25 +1,263 @@
 #include "app/Autoplay.h"
 
+#include "battle/CombatManager.h"
+#include "battle/FightState.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "core/Time.h"
 #include "loop/App.h"
 #include "loop/Driver.h"
+#include "save/CurrencyType.h"
+#include "save/Gate.h"
+#include "save/PlayerDataManager.h"
+#include "ui/Button.h"
+#include "ui/GuideMask.h"
+#include "ui/UIManager.h"
 
 #include <chrono>
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The bot plays like a player who knows the screens: it only acts through the driver's own
+// commands (`tap PATH` goes through the real hit test, `drive` through the driving control), so
+// whatever it can do, a finger can do.
+namespace {
+
+constexpr int kStepFrames = 6;              // the bot looks at the game ten times a second
+constexpr double kGateTimeout = 300.0;      // simulated seconds one gate may take, menus included
+constexpr double kResultWait = 10.0;        // seconds after a fight for a result screen to lead home
+constexpr double kHomeWait = 10.0;          // seconds the start button may stay out of reach
+constexpr float kSteerDeadZone = 0.25f;     // world units: closer than this the car keeps its way
+
+// The buttons that move on from a result screen or a popup, in the order they are tried. The
+// result screens' own paths; the continue button takes the plain reward (no ad).
+const std::vector<std::string> kMoveOnButtons = {
+    "UIVictory/VictoryPanel/Dynamic/ContinueBtn",
+    "UIFail/FailPanel/Dynamic/First/NextBtn",
+    "UIBossFail/Panel/Btn/NextBtn",
+    "UIWorldVictory/Reality/Dynamic/Close_Btn",
+    "UIEvaluate/Reality/Dynamic/Skip/Btn_Close",
+    "UIActivityError/Reality/Dynamic/Close_Btn",
+    "UIError/Reality/Btn_Close",
+};
+
+enum class Phase { Home, Fight, Result };
+
+struct GateLog {
+    std::string result = "timeout";
+    std::string note;
+    double fightSeconds = 0.0;
+};
+
+class Bot {
+public:
+    Bot(rt::App& app, std::ostream& out) : app(app), out(out) {}
+
+    double simSeconds = 0.0;
+
+    // Plays one gate: start from home, fight, move on until home is back. Returns false when the
+    // game cannot go on (the app quit).
+    bool PlayGate(int index) {
+        const Gate& gate = PlayerDataManager::Initial()->GetGate();
+        const int gateNumber = gate.gateNumber;
+        const int stage = gate.stage;
+        GateLog log;
+        Phase phase = Phase::Home;
+        const double begin = simSeconds;
+        double fightBegin = -1.0, resultBegin = -1.0;
+        bool fightSeen = false;
+        bool restarted = false;
+
+        while (!app.QuitRequested()) {
+            if (simSeconds - begin > kGateTimeout) {
+                log.note = phase == Phase::Home    ? "never started: " + lastRefusal
+                           : phase == Phase::Fight ? "still fighting"
+                                                   : "stuck after the fight";
+                break;
+            }
+            if (ServeGuide() || CloseTips()) {
+                Step();
+                continue;
+            }
+            const FightState* fight = CombatManager::Initial()->GetFight();
+            if (phase == Phase::Home) {
+                if (Tap("UIHome/Dynamic/StartGame")) {
+                    phase = Phase::Fight;
+                } else if (simSeconds - begin > kHomeWait && !restarted) {
+                    // The start button stayed out of reach (a screen that never came back):
+                    // start the game again on the same save, as a player would.
+                    log.note = "restarted: the start button stayed out of reach";
+                    restarted = true;
+                    Run({"restart"});
+                }
+            } else if (phase == Phase::Fight) {
+                if (fight != nullptr && fight->isGame) {
+                    if (!fightSeen) {
+                        fightSeen = true;
+                        fightBegin = simSeconds;
+                    }
+                    Steer();
+                } else if (fightSeen) {
+                    Drive("none");
+                    log.fightSeconds = simSeconds - fightBegin;
+                    log.result = fight == nullptr        ? "ended"
+                                 : fight->hpEnemy <= 0.0f ? "won"
+                                 : fight->hpPlayer <= 0.0f ? "lost"
+                                                           : "draw";
+                    phase = Phase::Result;
+                    resultBegin = simSeconds;
+                }
+            } else {
+                bool moved = false;
+                for (const std::string& path : kMoveOnButtons) {
+                    if (Tap(path)) {
+                        moved = true;
+                        break;
+                    }
+                }
+                if (!moved && HomeReady()) {
+                    break;
+                }
+                if (!moved && simSeconds - resultBegin > kResultWait) {
+                    // No result screen led home: start the game again on the same save, as a
+                    // player would, so that the demo goes on (the gate is then fought again).
+                    log.note = "no result screen; restarted";
+                    Run({"restart"});
+                    Step();
+                    break;
+                }
+            }
+            Step();
+        }
+        Drive("none");
+        if (phase == Phase::Fight && fightSeen && log.result == "timeout") {
+            log.fightSeconds = simSeconds - fightBegin;
+        }
+        Report(index, stage, gateNumber, log);
+        return !app.QuitRequested();
+    }
+
+private:
+    void Step() {
+        rt::Driver::Frames(app, kStepFrames);
+        simSeconds += static_cast<double>(kStepFrames) / rt::Time::targetFrameRate;
+    }
+
+    std::string Run(const std::vector<std::string>& words) {
+        std::ostringstream sink;
+        return rt::Driver::Run(app, words, sink);
+    }
+
+    bool Tap(const std::string& path) {
+        rt::Node* node = app.GetScene().FindPath(path);
+        if (node == nullptr || !node->ActiveInHierarchy()) {
+            return false;
+        }
+        lastRefusal = Run({"tap", path});
+        return lastRefusal.empty();
+    }
+
+    void Drive(const char* direction) {
+        if (direction != lastDrive) {
+            lastDrive = direction;
+            Run({"drive", direction});
+        }
+    }
+
+    // Towards the enemy: the cars' x positions decide the way.
+    void Steer() {
+        const rt::Node* player = CombatManager::Initial()->GetPlayer();
+        const rt::Node* enemy = CombatManager::Initial()->GetEnemy();
+        if (player == nullptr || enemy == nullptr) {
+            Drive("none");
+            return;
+        }
+        const float dx = enemy->Position().x - player->Position().x;
+        if (dx > kSteerDeadZone) {
+            Drive("right");
+        } else if (dx < -kSteerDeadZone) {
+            Drive("left");
+        }
+    }
+
+    // Presses the guide's highlighted widget; true while a guide is up.
+    bool ServeGuide() {
+        UIBase* screen = UIManager::Initial()->Find(UIPanel::UIGuide);
+        if (screen == nullptr || !screen->GetNode()->ActiveInHierarchy()) {
+            return false;
+        }
+        const GuideMask* mask = screen->GetNode()->GetComponentInChildren<GuideMask>();
+        if (mask != nullptr && !mask->Waiting() && mask->nextTarget.Get() != nullptr) {
+            Tap(mask->tarPath);
+        }
+        return true;
+    }
+
+    // Closes the message windows (their OK buttons); true when one was closed.
+    bool CloseTips() {
+        UIBase* tips = UIManager::Initial()->Find(UIPanel::UIMessageTips);
+        if (tips == nullptr || !tips->GetNode()->ActiveInHierarchy()) {
+            return false;
+        }
+        for (const auto& window : tips->GetNode()->Children()) {
+            if (!window->ActiveInHierarchy()) {
+                continue;
+            }
+            if (rt::Node* ok = window->Find("Btn_OK"); ok != nullptr && ok->ActiveInHierarchy()) {
+                if (Tap(ok->Path())) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool HomeReady() const {
+        rt::Node* start = app.GetScene().FindPath("UIHome/Dynamic/StartGame");
+        if (start == nullptr || !start->ActiveInHierarchy()) {
+            return false;
+        }
+        const rt::Button* button = start->GetComponent<rt::Button>();
+        const UIBase* combat = UIManager::Initial()->Find(UIPanel::UICombat);
+        const bool fightShown = combat != nullptr && combat->GetNode()->ActiveInHierarchy();
+        return button != nullptr && button->IsInteractable() && !fightShown;
+    }
+
+    void Report(int index, int stage, int gateNumber, const GateLog& log) {
+        PlayerDataManager* save = PlayerDataManager::Initial();
+        char line[256];
+        std::snprintf(line, sizeof line, "gate %d: stage %d gate %d %s%s%s, fight %.1f s, money %d, material %d\n",
+                      index, stage, gateNumber, log.result.c_str(), log.note.empty() ? "" : " (",
+                      log.note.empty() ? "" : (log.note + ")").c_str(), log.fightSeconds,
+                      save->GetRealMoney(CurrencyType::Money), save->GetRealMoney(CurrencyType::strongFossil));
+        out << line;
+        out.flush();
+    }
+
+    rt::App& app;
+    std::ostream& out;
+    std::string lastDrive = "none";
+    std::string lastRefusal;   // why the last tap did not go through
+};
+
+} // namespace
 
 int RunAutoplay(rt::App& app, int gates, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
-    const double simStart = rt::Time::unscaledTime;
-    // Until the battle exists the bot only lets the home screen run for a while per gate.
-    for (int gate = 1; gate <= gates && !app.QuitRequested(); ++gate) {
-        rt::Driver::Frames(app, 60 * 5);
-        out << "gate " << gate << " skipped: no fight in this build yet\n";
-        out.flush();
+    Bot bot(app, out);
+    int played = 0;
+    for (int gate = 1; gate <= gates; ++gate) {
+        ++played;
+        if (!bot.PlayGate(gate)) {
+            break;
+        }
     }
-    const double sim = rt::Time::unscaledTime - simStart;
+    const double sim = bot.simSeconds;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %d gates, %.1f s simulated, %.2f s wall (%.1fx)\n", gates, sim, wall,
+    std::snprintf(line, sizeof line, "autoplay: %d gates, %.1f s simulated, %.2f s wall (%.1fx)\n", played, sim, wall,
                   wall > 0 ? sim / wall : 0.0);
     out << line;
     out.flush();

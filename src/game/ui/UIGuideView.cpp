@@ -1,0 +1,5 @@
+#include "ui/UIGuideView.h"
+
+#include "core/ComponentRegistry.h"
+
+RT_REGISTER_COMPONENT(UIGuideView);
