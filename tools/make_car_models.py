@@ -404,10 +404,15 @@ def static_boss(cid, half_w, half_h, mount_children, animator, sprite_size, extr
     return {"name": str(cid), "components": comps, "children": children}
 
 
-def boss_animator(params, clip_path="Body"):
+def boss_animator(params, clip_path="Body", mount_bob=0.0):
     idle = {"name": "Idle", "length": 1.6, "loop": True,
             "tracks": [{"path": clip_path, "property": "scale",
                         "keys": [[0, [1, 1, 1]], [0.8, [1.02, 0.98, 1]], [1.6, [1, 1, 1]]]}]}
+    if mount_bob:
+        # The weapons heave with the body while the fight runs (the driver holds the animator
+        # still before it), so their shots and blows come from a moving height.
+        idle["tracks"].append({"path": "MountPoint", "property": "position",
+                               "keys": [[0, [0, 0, 0]], [0.8, [0, -mount_bob, 0]], [1.6, [0, 0, 0]]]})
     clips = [idle]
     transitions = []
     if "atk" in params:
@@ -491,11 +496,11 @@ def main():
     write_json(30001, static_boss(30001, 1.9, 1.3, {"name": "MountPoint", "children": mount_points(-1.9, 1.0, 1.9)},
                                   boss_animator({"atk": False}), None, sprite_offset=(0.0, 0.4)))
     write_json(30003, static_boss(30003, 2.2, 1.5, {"name": "MountPoint", "children": mount_points(-2.2, 1.7, 2.2)},
-                                  boss_animator({}), None, inner=True, sprite_offset=(0.0, 0.1)))
+                                  boss_animator({}, mount_bob=0.12), None, inner=True, sprite_offset=(0.0, 0.1)))
     four = {"name": "four", "position": [-1.5, 1.75, 0],
             "children": [{"name": "30006", "children": [sprite("Coil", 14, "Model/Car/Sprites/30006_coil")]}]}
     write_json(30006, static_boss(30006, 2.4, 1.8, {"name": "MountPoint", "children": mount_points(
-        -2.4, 2.0, 2.4, names=("one", "two", "three"), extra=[four])}, boss_animator({}), None,
+        -2.4, 2.0, 2.4, names=("one", "two", "three"), extra=[four])}, boss_animator({}, mount_bob=0.1), None,
         sprite_offset=(0.0, 0.0)))
     write(os.path.join(SPRITES, "30006_coil.svg"),
           svg(0.9, 0.9, circle(0, 0, 0.35, "#00e5ff") + "\n" + circle(0, 0, 0.15, "#ffffff", width=4)))

@@ -162,17 +162,26 @@ TEST_F(BossPattern, FixedBossesHoldTheirAnimationUntilTheFight) {
         int id;
         const char* animated;
         bool freezesAtEnd;
+        const char* mounts;   // moved by the animation; "" none
     };
-    for (const Case& c : {Case{30001, "", false}, Case{30003, "30003", true}, Case{30006, "", true}}) {
+    for (const Case& c : {Case{30001, "", false, ""}, Case{30003, "30003", true, "30003/MountPoint"},
+                          Case{30006, "", true, "MountPoint"}}) {
         SCOPED_TRACE(c.id);
         rt::Node* boss = Boss(c.id);
         rt::Node* part = *c.animated ? boss->Find(c.animated) : boss;
         auto* animator = part->GetComponent<rt::Animator>();
         ASSERT_NE(animator, nullptr);
-        Step();
+        Seconds(0.5f);
         EXPECT_FLOAT_EQ(animator->speed, 0.0f);
+        rt::Node* mounts = *c.mounts ? boss->Find(c.mounts) : nullptr;
+        if (mounts != nullptr) EXPECT_FLOAT_EQ(mounts->LocalPosition().y, 0.0f);
         StartFight();
         EXPECT_FLOAT_EQ(animator->speed, 1.0f);
+        Seconds(0.5f);
+        if (*c.mounts) {
+            ASSERT_NE(mounts, nullptr);
+            EXPECT_LT(mounts->LocalPosition().y, -0.01f);
+        }
         MessageManage::Initial()->Send(MessageEnum::EndGame);
         EXPECT_FLOAT_EQ(animator->speed, c.freezesAtEnd ? 0.0f : 1.0f);
         EXPECT_FALSE(enemyShadow->ActiveSelf() && c.id != 30006);
