@@ -8,6 +8,7 @@
 #include "battle/bosses/EnemyBoos_30001.h"
 #include "battle/bosses/EnemyBoos_30003.h"
 #include "battle/bosses/EnemyBoos_30004.h"
+#include "battle/bosses/EnemyBoos_40001.h"
 #include "battle/bosses/EnemyBoss_30006.h"
 #include "battle/bosses/RollingBoss.h"
 #include "battle/weapons/BossGearWeapons.h"
@@ -247,6 +248,22 @@ TEST_F(BossPattern, TheTwoWheeledBossDrivesFromTheFightsFirstFrame) {
     EXPECT_LT(boss->Position().x, 5.0f);
     MessageManage::Initial()->Send(MessageEnum::EndGame);
     EXPECT_FLOAT_EQ(driver->jmLeft.motorSpeed, 0.0f);
+}
+
+// The animation hold a template may carry on an animated part: still until the fight, and
+// gone from the bus with its node.
+TEST_F(BossPattern, TheAnimationHoldReleasesItsAnimatorOnTheFight) {
+    rt::Node* part = scene->CreateNode("Part");
+    rt::Node* inner = part->CreateChild("Inner");
+    auto* animator = inner->AddComponent<rt::Animator>();
+    part->AddComponent<EnemyBoos_40001>();
+    Step();
+    EXPECT_FLOAT_EQ(animator->speed, 0.0f);
+    StartFight();
+    EXPECT_FLOAT_EQ(animator->speed, 1.0f);
+    scene->Destroy(part);
+    Step();
+    StartFight();   // nothing left to call
 }
 
 // Every attempt at the world boss builds it afresh: frozen animation, weapons mounted again.
