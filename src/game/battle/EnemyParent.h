@@ -35,10 +35,9 @@ public:
     //   pointType 1    -> "EnemyBoos_30001" ... "EnemyBoos_30005", "EnemyBoss_30006" by carID
     //   pointType 0    -> "EnemyMoreWheel" for car 10009, else "Enemy"
     // The bonus round's driver is "EnemyActivity", the world boss's "EnemyBoss_30006".
-    // A name whose class is not built into the game yet leaves the car without a driver (it
-    // stands still, unarmed), as an unknown row does. Not written yet: "EnemyBoos_30001" to
-    // "EnemyBoos_30005" and "EnemyBoss_30006"; each is picked up by name once it registers
-    // (RT_REGISTER_COMPONENT) and implements IEnemyDriver.
+    // A name whose class is not built into the game leaves the car without a driver (it stands
+    // still, unarmed), as an unknown row does. Drivers are picked up by name: each registers
+    // (RT_REGISTER_COMPONENT) and implements IEnemyDriver; the bosses' live in battle/bosses/.
     static std::string DriverName(const CheckPoin& row);
     static constexpr const char* ActivityDriver = "EnemyActivity";
     static constexpr const char* WorldBossDriver = "EnemyBoss_30006";
