@@ -39,18 +39,18 @@ TEST_F(MaterialGate, TheHoodBlowsOffOnceWhenHealthFirstFallsTo70Percent) {
         manager->EnemyTrueDamage(above, TheInjuryType::Infighting);
         Seconds(0.5f);
         EXPECT_TRUE(hood->ActiveSelf());
-        EXPECT_EQ(Count(anchor, c.blast), 0);
+        EXPECT_EQ(Count(car, c.blast), 0);
 
         manager->EnemyTrueDamage(4, TheInjuryType::Infighting);
         Step(2);
         EXPECT_FALSE(hood->ActiveSelf());
-        EXPECT_EQ(Count(anchor, c.blast), 1);
+        EXPECT_EQ(Count(car, c.blast), 1);
 
         manager->EnemyTrueDamage(50, TheInjuryType::Infighting);
         Step(2);
-        EXPECT_EQ(Count(anchor, c.blast), 1) << "once per fight";
+        EXPECT_EQ(Count(car, c.blast), 1) << "once per fight";
         Seconds(2.0f);
-        EXPECT_EQ(Count(anchor, c.blast), 0) << "the blast lasts 2 s";
+        EXPECT_EQ(Count(car, c.blast), 0) << "the blast lasts 2 s";
 
         MessageManage::Initial()->Send(MessageEnum::EndGame);
         scene->Destroy(car);

@@ -104,7 +104,9 @@ void MaterialsEnemy::HoodExplode() {
             audio->AddCombatSound(AudioSourcePanel::EnemyFrontSound, AudioPanel::Cash_20001, HoodSoundVolume, false);
         if (source != nullptr) audio->PlaySound(source);
     }
-    CarEffects::PlayAt(GetNode(), effect, EffectLife);
+    // Blown from where the hood sits, and kept on the car (PlayAt hangs it on the hood's parent)
+    // so that it turns and moves with it.
+    CarEffects::PlayAt(hood ? hood.Get() : GetNode(), effect, EffectLife);
     if (hood) {
         hood->SetActive(false);
     }
