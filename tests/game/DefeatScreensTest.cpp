@@ -72,6 +72,19 @@ TEST_F(DefeatScreen, AdConsolationPaysByStageAndReplaysTheGate) {
     }
 }
 
+TEST_F(DefeatScreen, TheRestartButtonPaysOnceTheVideoIsWatched) {
+    StartAds();
+    AtGate(2, 17);
+    const int money = Money();
+    Open<UIFailView>(UIPanel::UIFail);
+    PressUnder("FailPanel/Dynamic/First/RestartBtn");
+    WatchToTheEnd();
+    EXPECT_EQ(Money(), money + 2500);
+    EXPECT_EQ(Sent("all_video"), 1);
+    EXPECT_EQ(Sent("zorvik_game_fail_video"), 1);
+    EXPECT_EQ(PlayerGate().gateNumber, 17);
+}
+
 TEST_F(DefeatScreen, LosingGateTwoGivesTheFirstWeapon) {
     AtGate(1, 2);
     EXPECT_FALSE(Player()->GetWeaponExist(60001));

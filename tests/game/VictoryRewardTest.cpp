@@ -91,6 +91,21 @@ TEST_F(VictoryScreen, TheAdPaysTenTimesAndReplacesContinue) {
     EXPECT_EQ(PlayerGate().gateNumber, 2);
 }
 
+TEST_F(VictoryScreen, TheAdButtonPaysOnceTheVideoIsWatched) {
+    StartAds();
+    Row(1)->award = 200;
+    SetLevel(4, 2);
+    AtGate(1, 1);
+    const int before = Money();
+    Open<UIVictoryView>(UIPanel::UIVictory);
+    PressUnder(kAdButton);
+    WatchToTheEnd();
+    EXPECT_EQ(Money(), before + 2400);
+    EXPECT_EQ(Sent("all_video"), 1);
+    EXPECT_EQ(Sent("zorvik_game_win_video"), 1);
+    EXPECT_EQ(PlayerGate().gateNumber, 2);
+}
+
 TEST_F(VictoryScreen, MaterialGateHasNoOfferAndClearsTheRowItEnds) {
     AtGate(1, 10);   // "Ore Hauler": 20 material
     for (int slot = 0; slot < 4; ++slot) PlayerGate().show[static_cast<size_t>(slot)].gate = 1;
