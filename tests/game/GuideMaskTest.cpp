@@ -170,6 +170,32 @@ TEST_F(GuideMaskTest, TheHandPulsesBetweenOneAndOnePointOneEveryTwoSeconds) {
     EXPECT_NEAR(own.toCanvas.Apply({0, 0}).y, target.CanvasCentre().y - GuideMask::HandDrop, 0.5f);
 }
 
+TEST_F(GuideMaskTest, TheDarkeningLeavesARoundHoleOverTheTarget) {
+    GuideMask* mask = Open();
+    ASSERT_NE(mask, nullptr);
+    mask->hand.Get()->SetActive(false);
+    // A white screen behind everything (the stand-in buttons are white too): only the mask darkens.
+    rt::Node* paper = layers[0]->CreateChild("Paper");
+    auto* rect = paper->AddComponent<rt::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    paper->AddComponent<rt::Image>()->raycastTarget = false;
+    Frame();
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    const rt::Vec2 centre = Pixels(mask->tarPath);
+    const float radius = mask->_materia._Origin[2] * 0.5f;   // half a pixel per canvas unit
+    const auto dark = [&](float x, float y) { return target.At(static_cast<int>(x), static_cast<int>(y)).r < 128; };
+    EXPECT_TRUE(dark(20, 20));
+    EXPECT_TRUE(dark(520, 940));
+    EXPECT_FALSE(dark(centre.x, centre.y));
+    EXPECT_FALSE(dark(centre.x + radius * 0.6f, centre.y - radius * 0.6f));
+    // Inside the circle's square but outside the circle.
+    EXPECT_TRUE(dark(centre.x + radius * 0.95f, centre.y - radius * 0.95f));
+    EXPECT_TRUE(dark(centre.x - radius * 1.1f, centre.y));
+}
+
 TEST_F(GuideMaskTest, AMissingTargetEndsTheGuideInsteadOfBlockingTheGame) {
     scene->FindPath("UIRefitNew")->SetActive(false);   // the garage never opens
     GuideMask* mask = Open();

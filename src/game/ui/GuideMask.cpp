@@ -373,8 +373,11 @@ void GuideMask::DrawUi(rt::Renderer& renderer, const rt::UiDrawContext& context)
     rt::Vec2 hi = circle ? rt::Vec2{o[0] + o[2], o[1] + o[2]} : rt::Vec2{std::max(o[0], o[2]), std::max(o[1], o[3])};
     const rt::Vec2 p1 = canvas->CanvasToScreen(lo);
     const rt::Vec2 p2 = canvas->CanvasToScreen(hi);
-    const float hl = std::clamp(std::min(p1.x, p2.x), left, right), hr = std::clamp(std::max(p1.x, p2.x), left, right);
-    const float ht = std::clamp(std::min(p1.y, p2.y), top, bottom), hb = std::clamp(std::max(p1.y, p2.y), top, bottom);
+    // Whole pixels, so that the bands meet without a seam.
+    const float hl = std::round(std::clamp(std::min(p1.x, p2.x), left, right));
+    const float hr = std::round(std::clamp(std::max(p1.x, p2.x), left, right));
+    const float ht = std::round(std::clamp(std::min(p1.y, p2.y), top, bottom));
+    const float hb = std::round(std::clamp(std::max(p1.y, p2.y), top, bottom));
     if (hr - hl < 0.5f || hb - ht < 0.5f) {
         renderer.FillRect(left, top, right - left, bottom - top, dark);
         return;
@@ -389,8 +392,8 @@ void GuideMask::DrawUi(rt::Renderer& renderer, const rt::UiDrawContext& context)
 
     // The corners between the circle and its square: quads from the circle's edge out to the
     // square's, at the same angle, so together they cover exactly the square minus the polygon.
-    const rt::Vec2 centre = canvas->CanvasToScreen(rt::Vec2{o[0], o[1]});
-    const float r = std::abs(p2.x - p1.x) / 2.0f;
+    const rt::Vec2 centre{(hl + hr) / 2.0f, (ht + hb) / 2.0f};
+    const float r = (hr - hl) / 2.0f;
     std::vector<rt::Vertex2> vertices;
     std::vector<int> indices;
     vertices.reserve(2 * (CircleSegments + 1));
