@@ -77,7 +77,8 @@ public:
                                                    : "stuck after the fight";
                 break;
             }
-            if (ServeGuide() || CloseTips()) {
+            // Message windows sit above the guide: they go first.
+            if (CloseTips() || ServeGuide()) {
                 Step();
                 continue;
             }
