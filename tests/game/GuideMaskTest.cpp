@@ -29,6 +29,7 @@ protected:
         MakeButton(permanent, "UIHome/Refit/Btn_Refit", {-300, -600});
         MakeButton(permanent, "UIHome/Dynamic/StartGame", {0, -400});
         MakeButton(permanent, "UIRefitNew/Reality/RefitPanel/General/Btn/Roof/RoofDown", {200, 300});
+        MakeButton(permanent, "UIRefitNew/Reality/RefitPanel/General/Btn/Equip/Btn_Strengthen", {-200, 300});
         MakeButton(permanent, "UIRefitNew/Btn_Close", {400, 800});
         Frame();
     }
@@ -119,6 +120,26 @@ TEST_F(GuideMaskTest, ThreePressesWalkTheSequenceThenTheIndexRisesAndTheScreenCl
     EXPECT_EQ(Tap(sequence[0]), "");
     Frame();
     EXPECT_EQ(presses.size(), 4u);
+}
+
+TEST_F(GuideMaskTest, TheSecondGuideRunsItsOwnSequenceFromItsFirstPath) {
+    PlayerDataManager::Initial()->NextGuiIndex();
+    GuideMask* mask = Open();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->currentStage, 1);
+    const std::vector<std::string> sequence = mask->_targetsPath.at(1).path;
+    ASSERT_EQ(sequence.size(), 3u);
+    std::vector<std::string> highlighted;
+    for (size_t step = 0; step < sequence.size(); ++step) {
+        ASSERT_NE(Mask(), nullptr);
+        highlighted.push_back(Mask()->tarPath);
+        EXPECT_EQ(Tap(Mask()->tarPath), "");
+        Frame(25);
+    }
+    EXPECT_EQ(highlighted, sequence);
+    EXPECT_EQ(presses, sequence);
+    EXPECT_EQ(UIManager::Initial()->Find(UIPanel::UIGuide), nullptr);
+    EXPECT_EQ(PlayerDataManager::Initial()->GetGuideIndex(), 2);
 }
 
 TEST_F(GuideMaskTest, PressesOutsideTheHoleDoNothing) {
