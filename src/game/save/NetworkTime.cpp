@@ -52,6 +52,10 @@ std::optional<uint64_t> NetworkTime::Ask(std::string& why) {
     TIME_SERVER_URL = rt::Settings::Get("time_server", DefaultServer);
     std::string host;
     uint16_t port = DefaultPort;
+    if (TIME_SERVER_URL.empty()) {
+        why = "no time server is set";   // tests and offline builds: nothing is sent
+        return std::nullopt;
+    }
     if (!rt::SplitHostPort(TIME_SERVER_URL, DefaultPort, host, port)) {
         why = "the setting time_server is not \"host\" or \"host:port\"";
         return std::nullopt;
