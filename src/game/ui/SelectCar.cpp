@@ -14,6 +14,7 @@
 #include "ui/ButtonEvent.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "ui/WidgetHandles.h"
 
 RT_REGISTER_COMPONENT(SelectCar);
 
@@ -28,11 +29,6 @@ void Show(const rt::Handle<rt::Node>& node, bool value) {
     if (rt::Node* n = node.Get()) {
         n->SetActive(value);
     }
-}
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
 }
 
 std::string Progress(int count, int price) {

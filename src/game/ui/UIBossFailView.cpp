@@ -19,6 +19,7 @@
 #include "ui/UIBossFailModel.h"
 #include "ui/UIFailView.h"
 #include "ui/UIManager.h"
+#include "ui/WidgetHandles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,29 +31,6 @@ namespace {
 constexpr int kWholeCar = 6;
 constexpr int kWholeWeapon = 7;
 constexpr const char* kWeaponPath = "Panel/Background/Weapon/";
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
-
-void SetSprite(const rt::Handle<rt::Image>& image, const char* folder, const std::string& name) {
-    if (rt::Image* i = image.Get()) {
-        i->SetSprite(ResourcesManager::Initial()->LoadRes<rt::Sprite>(folder, name));
-    }
-}
 
 // A strength as the garage shows it: whole numbers without decimals.
 std::string Number(float value) {

@@ -27,6 +27,7 @@
 #include "ui/Text.h"
 #include "ui/UICombatModel.h"
 #include "ui/UIManager.h"
+#include "ui/WidgetHandles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,17 +42,6 @@ constexpr float kTransitionEventAt = 1.0f;   // seconds into "Transition_start"
 constexpr int kAwardWeapon = 7;
 constexpr int kAwardCar = 6;
 constexpr int kBossGate = 1;
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
 
 void SetTextColor(const rt::Handle<rt::Text>& text, const rt::Color& color) {
     rt::Text* t = text.Get();

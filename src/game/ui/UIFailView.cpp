@@ -18,25 +18,11 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UIStageModel.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
 RT_REGISTER_COMPONENT(UIFailView);
-
-namespace {
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
-
-} // namespace
 
 // ---- the rules --------------------------------------------------------------------------------
 

@@ -30,6 +30,7 @@
 #include "ui/Text.h"
 #include "ui/UIHomeModel.h"
 #include "ui/UIManager.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
@@ -59,23 +60,6 @@ const rt::Vec3 kSlidOut{0.0f, -1400.0f, 0.0f};
 
 bool ValidType(int propertyType) {
     return propertyType >= 1 && propertyType <= 4;
-}
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
 }
 
 void SetInteractable(const rt::Handle<rt::Button>& button, bool value) {

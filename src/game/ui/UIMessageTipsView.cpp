@@ -12,6 +12,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
@@ -26,29 +27,6 @@ constexpr const char* kCarIconPrefix = "icon_car_";
 
 constexpr int kAwardCar = 6;
 constexpr int kAwardWeapon = 7;
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
-
-void SetSprite(const rt::Handle<rt::Image>& image, const char* folder, const std::string& name) {
-    if (rt::Image* i = image.Get()) {
-        i->SetSprite(ResourcesManager::Initial()->LoadRes<rt::Sprite>(folder, name));
-    }
-}
 
 } // namespace
 

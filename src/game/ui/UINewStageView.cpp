@@ -13,6 +13,7 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UIStageModel.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
@@ -23,17 +24,6 @@ namespace {
 constexpr const char* kPanel = "Dynamic/StagePanle";
 constexpr const char* kStage = "Dynamic/StagePanle/Stage/";
 constexpr const char* kBossPictures = "UI/icon/Stage";
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
 
 } // namespace
 

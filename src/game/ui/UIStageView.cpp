@@ -18,6 +18,7 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UIStageModel.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
@@ -32,17 +33,6 @@ constexpr const char* kRingSprite = "icon_level_mark";
 constexpr int kRowSize = UIStageModel::GatesPerRow;
 constexpr int kDrawnResults = 4;   // the row's fifth mark is never drawn
 constexpr float kEventSeconds = 1.0f;
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
 
 std::shared_ptr<rt::Sprite> Picture(const char* folder, const char* name) {
     return ResourcesManager::Initial()->LoadRes<rt::Sprite>(folder, name);

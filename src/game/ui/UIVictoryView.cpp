@@ -21,6 +21,7 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UIStageModel.h"
+#include "ui/WidgetHandles.h"
 
 #include <cstdio>
 
@@ -37,29 +38,6 @@ constexpr int kBossPoint = 1;
 
 const rt::Vec3 kPurchaseTall{273.0f, 806.4f, 0.0f};
 const rt::Vec3 kPurchaseShort{273.0f, 713.3f, 0.0f};
-
-template <typename T>
-rt::Handle<T> ComponentAt(rt::Node* node) {
-    return rt::Handle<T>(node != nullptr ? node->GetComponent<T>() : nullptr);
-}
-
-void SetActive(const rt::Handle<rt::Node>& node, bool value) {
-    if (rt::Node* n = node.Get()) {
-        n->SetActive(value);
-    }
-}
-
-void SetText(const rt::Handle<rt::Text>& text, const std::string& value) {
-    if (rt::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
-
-void SetSprite(const rt::Handle<rt::Image>& image, const char* folder, const std::string& name) {
-    if (rt::Image* i = image.Get()) {
-        i->SetSprite(ResourcesManager::Initial()->LoadRes<rt::Sprite>(folder, name));
-    }
-}
 
 // The Earnings percentage at a level; 0 when the table has no such row.
 int EarningsPercent(int level) {
