@@ -175,7 +175,9 @@ TEST_F(BossPattern, FixedBossesHoldTheirAnimationUntilTheFight) {
         Seconds(0.5f);
         EXPECT_FLOAT_EQ(animator->speed, 0.0f);
         rt::Node* mounts = *c.mounts ? boss->Find(c.mounts) : nullptr;
-        if (mounts != nullptr) EXPECT_FLOAT_EQ(mounts->LocalPosition().y, 0.0f);
+        if (mounts != nullptr) {
+            EXPECT_FLOAT_EQ(mounts->LocalPosition().y, 0.0f);
+        }
         StartFight();
         EXPECT_FLOAT_EQ(animator->speed, 1.0f);
         Seconds(0.5f);

@@ -142,6 +142,8 @@ private:
     std::function<void(bool, float)> Expiry(void (CombatManager::*action)(bool, float));
     // The running refreshable item (buffId, weaponId) of the side, or null.
     BuffItem* FindBuffItem(bool isPlayer, int buffId, int weaponId);
+    void LayRefreshableDown(int id, int value, float duration, bool isPlayer, int weaponId,
+                            float& (FightState::*modifier)(bool), void (CombatManager::*expiry)(bool, float));
 
     rt::Handle<rt::Component> combat;
     ICombatView* combatView = nullptr;   // the same object as combat, valid while it lives

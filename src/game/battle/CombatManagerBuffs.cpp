@@ -121,24 +121,18 @@ void CombatManager::DefenseUp(bool isPlayer, float value, const BuffAttributes& 
 }
 
 void CombatManager::AgainstFalling(int id, int value, float duration, bool isPlayer, int weaponId) {
-    FightState* s = GetFight();
-    if (s == nullptr) {
-        return;
-    }
-    if (BuffItem* running = FindBuffItem(isPlayer, id, weaponId)) {
-        running->SetDuration(running->value, duration);
-        return;
-    }
-    const float amount = -static_cast<float>(value);
-    s->AttackUp(isPlayer) += amount;
-    if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, amount, BuffIcon(id), duration, Expiry(&CombatManager::AttackDownCasttoTime), weaponId,
-                   id);
-        (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
-    }
+    LayRefreshableDown(id, value, duration, isPlayer, weaponId, &FightState::AttackUp,
+                       &CombatManager::AttackDownCasttoTime);
 }
 
 void CombatManager::LessArmor(int id, int value, float duration, bool isPlayer, int weaponId) {
+    LayRefreshableDown(id, value, duration, isPlayer, weaponId, &FightState::DefenseUp,
+                       &CombatManager::DefenseDownCasttoTime);
+}
+
+// Attack-down and defence-down: one item per (kind, weapon); a second hit only renews its time.
+void CombatManager::LayRefreshableDown(int id, int value, float duration, bool isPlayer, int weaponId,
+                                       float& (FightState::*modifier)(bool), void (CombatManager::*expiry)(bool, float)) {
     FightState* s = GetFight();
     if (s == nullptr) {
         return;
@@ -148,10 +142,9 @@ void CombatManager::LessArmor(int id, int value, float duration, bool isPlayer, 
         return;
     }
     const float amount = -static_cast<float>(value);
-    s->DefenseUp(isPlayer) += amount;
+    (s->*modifier)(isPlayer) += amount;
     if (BuffItem* item = MakeBarItem(isPlayer)) {
-        item->Init(isPlayer, amount, BuffIcon(id), duration, Expiry(&CombatManager::DefenseDownCasttoTime), weaponId,
-                   id);
+        item->Init(isPlayer, amount, BuffIcon(id), duration, Expiry(expiry), weaponId, id);
         (isPlayer ? playerBuff : enemyBuff).emplace_back(item);
     }
 }
