@@ -53,8 +53,7 @@ TEST(Autoplay, ThreeGatesFromAFirstRunPrintOneLineEachAndASummary) {
 
     // gate N: stage S gate G RESULT[ (note)], fight SECONDS s, money M, material F
     const std::regex gateLine(
-        R"(gate (\d+): stage \d+ gate (\d+) (won|lost|draw|ended|timeout)( \(.*\))?, fight (\d+\.\d) s, money (\d+), material (\d+))");
-    int previousMoney = 0;
+        R"(gate (\d+): stage \d+ gate (\d+) (won|lost|won on time|lost on time|ended|timeout)( \(.*\))?, fight (\d+\.\d) s, money (\d+), material (\d+))");
     for (int i = 0; i < 3; ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(run.lines[i], m, gateLine)) << run.lines[i];
@@ -63,14 +62,11 @@ TEST(Autoplay, ThreeGatesFromAFirstRunPrintOneLineEachAndASummary) {
         const double fight = std::stod(m[5]);
         EXPECT_GT(fight, 0.0) << run.lines[i];
         EXPECT_LE(fight, 300.0) << run.lines[i];
-        // Money only ever comes in on these gates; the continue button takes the reward.
-        const int money = std::stoi(m[6]);
-        EXPECT_GE(money, previousMoney) << run.lines[i];
-        previousMoney = money;
     }
-    // The first gate is won by driving at the enemy, and it pays.
-    EXPECT_NE(run.lines[0].find(" won"), std::string::npos) << run.lines[0];
-    EXPECT_GT(previousMoney, 0);
+    // The first gate is won by driving at the enemy and pays its 86 coins; the bot spends
+    // between fights, so later lines may show less.
+    EXPECT_NE(run.lines[0].find(" won,"), std::string::npos) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("money 86,"), std::string::npos) << run.lines[0];
 
     const std::regex summary(R"(autoplay: 3 gates, (\d+\.\d) s simulated, (\d+\.\d\d) s wall \((\d+\.\d)x\))");
     std::smatch m;

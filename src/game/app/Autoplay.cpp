@@ -1,6 +1,9 @@
 #include "app/Autoplay.h"
 
+#include "app/ModelManager.h"
 #include "battle/CombatManager.h"
+#include "data/PropertyManager.h"
+#include "data/UpgradeType.h"
 #include "battle/FightState.h"
 #include "core/Node.h"
 #include "core/Scene.h"
@@ -12,6 +15,7 @@
 #include "save/PlayerDataManager.h"
 #include "ui/Button.h"
 #include "ui/GuideMask.h"
+#include "ui/UIHomeModel.h"
 #include "ui/UIManager.h"
 
 #include <chrono>
@@ -30,6 +34,8 @@ constexpr double kGateTimeout = 300.0;      // simulated seconds one gate may ta
 constexpr double kResultWait = 10.0;        // seconds after a fight for a result screen to lead home
 constexpr double kHomeWait = 10.0;          // seconds the start button may stay out of reach
 constexpr float kSteerDeadZone = 0.25f;     // world units: closer than this the car keeps its way
+constexpr double kQuietBeforeBackOff = 3.0; // fight seconds without damage before backing off
+constexpr double kBackOffSeconds = 1.2;     // how long the bot backs off
 
 // The buttons that move on from a result screen or a popup, in the order they are tried. The
 // result screens' own paths; the continue button takes the plain reward (no ad).
@@ -69,6 +75,7 @@ public:
         double fightBegin = -1.0, resultBegin = -1.0;
         bool fightSeen = false;
         bool restarted = false;
+        double homeWaited = 0.0;   // seconds at home with the game running (an ad pauses it)
 
         while (!app.QuitRequested()) {
             if (simSeconds - begin > kGateTimeout) {
@@ -84,12 +91,17 @@ public:
             }
             const FightState* fight = CombatManager::Initial()->GetFight();
             if (phase == Phase::Home) {
-                if (Tap("UIHome/Dynamic/StartGame")) {
+                if (rt::Time::timeScale > 0.0f) {
+                    homeWaited += static_cast<double>(kStepFrames) / rt::Time::targetFrameRate;
+                }
+                if (Spend()) {
+                    // one upgrade per look, so that each press shows on screen
+                } else if (Tap("UIHome/Dynamic/StartGame")) {
                     phase = Phase::Fight;
-                } else if (simSeconds - begin > kHomeWait && !restarted) {
+                } else if (homeWaited > kHomeWait && !restarted) {
                     // The start button stayed out of reach (a screen that never came back):
                     // start the game again on the same save, as a player would.
-                    log.note = "restarted: the start button stayed out of reach";
+                    log.note = "restarted: the start button stayed out of reach: " + lastRefusal;
                     restarted = true;
                     Run({"restart"});
                 }
@@ -98,15 +110,13 @@ public:
                     if (!fightSeen) {
                         fightSeen = true;
                         fightBegin = simSeconds;
+                        quietSeconds = backOffSeconds = 0.0;
                     }
-                    Steer();
+                    Steer(*fight);
                 } else if (fightSeen) {
                     Drive("none");
                     log.fightSeconds = simSeconds - fightBegin;
-                    log.result = fight == nullptr        ? "ended"
-                                 : fight->hpEnemy <= 0.0f ? "won"
-                                 : fight->hpPlayer <= 0.0f ? "lost"
-                                                           : "draw";
+                    log.result = Outcome(fight);
                     phase = Phase::Result;
                     resultBegin = simSeconds;
                 }
@@ -167,8 +177,10 @@ private:
         }
     }
 
-    // Towards the enemy: the cars' x positions decide the way.
-    void Steer() {
+    // Towards the enemy: the cars' x positions decide the way. When no one has lost health for
+    // a while (the cars have locked up, one on the other's roof), the bot backs off for a moment
+    // and comes in again, as a player would.
+    void Steer(const FightState& fight) {
         const rt::Node* player = CombatManager::Initial()->GetPlayer();
         const rt::Node* enemy = CombatManager::Initial()->GetEnemy();
         if (player == nullptr || enemy == nullptr) {
@@ -176,11 +188,75 @@ private:
             return;
         }
         const float dx = enemy->Position().x - player->Position().x;
+        const double step = static_cast<double>(kStepFrames) / rt::Time::targetFrameRate;
+        if (fight.hpPlayer != lastHpPlayer || fight.hpEnemy != lastHpEnemy) {
+            lastHpPlayer = fight.hpPlayer;
+            lastHpEnemy = fight.hpEnemy;
+            quietSeconds = 0.0;
+        } else {
+            quietSeconds += step;
+        }
+        if (backOffSeconds <= 0.0 && quietSeconds >= kQuietBeforeBackOff) {
+            backOffSeconds = kBackOffSeconds;
+            quietSeconds = 0.0;
+        }
+        if (backOffSeconds > 0.0) {
+            backOffSeconds -= step;
+            Drive(dx > 0.0f ? "left" : "right");
+            return;
+        }
         if (dx > kSteerDeadZone) {
             Drive("right");
         } else if (dx < -kSteerDeadZone) {
             Drive("left");
         }
+    }
+
+    // The end-of-fight rule seen from outside: a fight that ran out of time goes to the car with
+    // more health left, a tie to the enemy.
+    static std::string Outcome(const FightState* fight) {
+        if (fight == nullptr) {
+            return "ended";
+        }
+        const bool timeUp = fight->gameTime <= 0.0f;
+        const bool won = fight->hpPlayer > 0.0f && (fight->hpEnemy <= 0.0f || (timeUp && fight->hpPlayer > fight->hpEnemy));
+        return std::string(won ? "won" : "lost") + (timeUp ? " on time" : "");
+    }
+
+    // Buys the cheapest upgrade the money covers, as a player between fights would: Life,
+    // Defend and Earnings (Weight changes how the car handles, so the bot leaves it). A rung paid
+    // by a video costs nothing but the video, which the bot watches.
+    bool Spend() {
+        const UIHomeModel* model = ModelManager::Initial()->GetT<UIHomeModel>();
+        if (model == nullptr) {
+            return false;
+        }
+        struct Offer { int type; const char* button; };
+        static const Offer kOffers[] = {
+            {1, "UIHome/Dynamic/Upgrade/Btn_Life"},
+            {2, "UIHome/Dynamic/Upgrade/Btn_Defend"},
+            {4, "UIHome/Dynamic/Upgrade/Btn_Earnings"},
+        };
+        const int money = PlayerDataManager::Initial()->GetRealMoney(CurrencyType::Money);
+        const Offer* best = nullptr;
+        int bestPrice = 0;
+        for (const Offer& offer : kOffers) {
+            const int level = PropertyManager::Initial()->GetPropertyLevel(offer.type);
+            const Property* next = model->GetProperty(offer.type, level + 1);
+            if (next == nullptr) {
+                continue;
+            }
+            const bool video = next->upgradeType == static_cast<int>(UpgradeType::Video);
+            const int price = video ? 0 : next->expenditure;
+            if (!video && (next->upgradeType != static_cast<int>(UpgradeType::Money) || price > money)) {
+                continue;
+            }
+            if (best == nullptr || price < bestPrice) {
+                best = &offer;
+                bestPrice = price;
+            }
+        }
+        return best != nullptr && Tap(best->button);
     }
 
     // Presses the guide's highlighted widget; true while a guide is up.
@@ -241,6 +317,9 @@ private:
     std::ostream& out;
     std::string lastDrive = "none";
     std::string lastRefusal;   // why the last tap did not go through
+    float lastHpPlayer = 0.0f, lastHpEnemy = 0.0f;
+    double quietSeconds = 0.0;     // fight seconds since either car lost health
+    double backOffSeconds = 0.0;   // seconds of backing off still to go
 };
 
 } // namespace

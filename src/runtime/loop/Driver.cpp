@@ -28,6 +28,31 @@ struct DriverState {
 
 DriverState& State();
 
+std::string DirectTap(App& app, Node& node, bool press);
+
+// What a script needs to know before it taps: whether the node is there and shown, and why a tap
+// would not go through ("" when it would).
+nlohmann::json DescribeNode(App& app, const std::string& path) {
+    Node* node = app.GetScene().FindPath(path);
+    nlohmann::json out;
+    out["path"] = path;
+    out["exists"] = node != nullptr;
+    out["active"] = node != nullptr && node->ActiveInHierarchy();
+    std::string refusal;
+    if (node == nullptr) {
+        refusal = "no node at " + path;
+    } else if (!node->ActiveInHierarchy()) {
+        refusal = path + " is inactive";
+    } else if (!Input::PointerCapturedBy().empty()) {
+        refusal = path + " is covered by " + Input::PointerCapturedBy();
+    } else {
+        const Driver::TapHandler& tap = State().tap;
+        refusal = tap ? tap(app, *node, false) : DirectTap(app, *node, false);
+    }
+    out["tap"] = refusal;
+    return out;
+}
+
 bool ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -46,7 +71,7 @@ std::string Arity(const std::vector<std::string>& args, size_t n, const char* us
     return args.size() == n ? std::string() : std::string("expected: ") + usage;
 }
 
-std::string DirectTap(App& /*app*/, Node& node) {
+std::string DirectTap(App& /*app*/, Node& node, bool press) {
     std::vector<PointerHandler*> handlers;
     for (const auto& c : node.Components()) {
         if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h != nullptr && c->IsActiveAndEnabled()) {
@@ -60,6 +85,9 @@ std::string DirectTap(App& /*app*/, Node& node) {
         if (!h->Interactable()) {
             return node.Path() + " is not interactable";
         }
+    }
+    if (!press) {
+        return {};
     }
     PointerEventData e;
     for (PointerHandler* h : handlers) h->OnPointerDown(e);
@@ -101,7 +129,7 @@ void AddBuiltins(DriverState& s) {
             if (!node->ActiveInHierarchy()) return a[0] + " is inactive";
             if (!Input::PointerCapturedBy().empty()) return a[0] + " is covered by " + Input::PointerCapturedBy();
             const Driver::TapHandler& tap = State().tap;
-            return tap ? tap(app, *node) : DirectTap(app, *node);
+            return tap ? tap(app, *node, true) : DirectTap(app, *node, true);
         }};
     s.commands["clock"] = {"clock +SECONDS | clock =UNIX_SECONDS",
         [](const auto& a) {
@@ -137,8 +165,13 @@ void AddBuiltins(DriverState& s) {
         [](App& app, const auto& a) {
             return app.Screenshot(a[0]) ? std::string() : "cannot write " + a[0];
         }};
-    s.commands["dump"] = {"dump KIND",
-        [](const auto& a) { return Arity(a, 1, "dump KIND"); },
+    s.commands["dump"] = {"dump KIND | dump node PATH",
+        [](const auto& a) {
+            if (!a.empty() && a[0] == "node") {
+                return Arity(a, 2, "dump node PATH");
+            }
+            return Arity(a, 1, "dump KIND");
+        },
         [](App&, const auto&) { return std::string(); }};  // handled in Run (it writes output)
 }
 
@@ -197,6 +230,11 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
         return {};
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (words[0] == "dump" && args[0] == "node") {
+        out << "node " << DescribeNode(app, args[1]).dump() << '\n';
+        out.flush();
+        return {};
+    }
     if (words[0] == "dump") {
         const auto it = State().dumps.find(args[0]);
         if (it == State().dumps.end()) {

@@ -28,7 +28,8 @@ public:
     using Dump = std::function<nlohmann::json()>;
     // Delivers a tap to a node; returns "" or why it cannot (the UI event system installs one
     // that hit-tests like a finger; the fallback calls the node's pointer handlers directly).
-    using TapHandler = std::function<std::string(App& app, Node& node)>;
+    // With `press` false it only says whether the tap would go through.
+    using TapHandler = std::function<std::string(App& app, Node& node, bool press)>;
 
     static constexpr int kExitOk = 0;
     static constexpr int kExitSyntax = 2;

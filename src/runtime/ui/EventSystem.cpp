@@ -75,7 +75,7 @@ Canvas* RootCanvasOf(const Node& node) {
 }
 
 // Without a canvas (a world object): the handlers on the node itself, straight away.
-std::string DirectTap(Node& node) {
+std::string DirectTap(Node& node, bool press) {
     std::vector<Handle<Component>> handlers;
     for (const auto& c : node.Components()) {
         if (AsHandler(c.get()) != nullptr) handlers.emplace_back(c.get());
@@ -85,6 +85,9 @@ std::string DirectTap(Node& node) {
     }
     if (!AnyInteractable(handlers)) {
         return node.Path() + " is not interactable";
+    }
+    if (!press) {
+        return {};
     }
     PointerEventData e;
     e.pointerId = kTapPointer;
@@ -100,7 +103,8 @@ std::string DirectTap(Node& node) {
 }
 
 void InstallDriverHooks() {
-    Driver::SetTapHandler([](App& /*app*/, Node& node) { return node.GetScene()->System<EventSystem>().Tap(node); });
+    Driver::SetTapHandler(
+        [](App& /*app*/, Node& node, bool press) { return node.GetScene()->System<EventSystem>().Tap(node, press); });
     Driver::AddCommand("type", {"type TEXT",
         [](const std::vector<std::string>& args) {
             return args.empty() ? std::string("expected: type TEXT") : std::string();
@@ -280,11 +284,11 @@ void EventSystem::Release(int pointerId, Vec2 screenPixels) {
     Deliver(state.press, [](PointerHandler* h, const PointerEventData& d) { h->OnPointerClick(d); }, e);
 }
 
-std::string EventSystem::Tap(Node& node) {
+std::string EventSystem::Tap(Node& node, bool press) {
     UiRect rect;
     Canvas* canvas = RootCanvasOf(node);
     if (canvas == nullptr || !ResolveUiRect(node, rect)) {
-        return DirectTap(node);
+        return DirectTap(node, press);
     }
     const Vec2 px = canvas->CanvasToScreen(rect.CanvasCentre());
     if (px.x < 0.0f || px.y < 0.0f || px.x >= Screen::width || px.y >= Screen::height) {
@@ -304,6 +308,9 @@ std::string EventSystem::Tap(Node& node) {
     }
     if (!hit.interactable || !AnyInteractable(handlers)) {
         return node.Path() + " is not interactable";
+    }
+    if (!press) {
+        return {};
     }
     Press(kTapPointer, px);
     Release(kTapPointer, px);

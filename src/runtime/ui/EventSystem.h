@@ -58,7 +58,7 @@ public:
     void Release(int pointerId, Vec2 screenPixels);
 
     // Presses and releases at the centre of `node`'s rectangle; "" or why not.
-    std::string Tap(Node& node);
+    std::string Tap(Node& node, bool press = true);
 
     void SetFocus(InputField* field);
     InputField* Focus() const;
