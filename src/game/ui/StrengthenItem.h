@@ -43,6 +43,8 @@ public:
     // The next level is paid for (material taken, or a video watched).
     void Strengthen();
 
+    void Awake() override;
+
 private:
     void FindWidgets();
     // "%" after buff values that are percentages.
@@ -63,4 +65,5 @@ private:
     rt::Handle<rt::Button> info_Btn;
     rt::Handle<rt::AudioSource> strengAudio;
     bool widgetsFound = false;
+    bool hasNext = false;     // a next level exists to buy
 };

@@ -46,8 +46,15 @@ public:
     // A rewarded video for one fragment was watched.
     void BuyWeaponView();
 
+    // A table value as a number reads: 12.5, 10, 0.8.
+    static std::string GeneralNumber(float value);
+    // The weapon's picture from the icon folder, or a clear bay when it has none.
+    static void SetWeaponIcon(const rt::Handle<rt::Image>& icon, int weaponId);
+
+    void Awake() override;
     // The joint note waits for the next press to go away.
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void FindWidgets();
@@ -72,5 +79,5 @@ private:
     rt::Handle<rt::CanvasGroup> group;
     rt::Handle<rt::Text> weaponLevel;
     bool widgetsFound = false;
-    bool noteShown = false;
+    long long noteShownFrame = -1;   // the press that showed the note does not hide it
 };

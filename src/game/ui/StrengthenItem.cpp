@@ -1,0 +1,193 @@
+#include "ui/StrengthenItem.h"
+
+#include "app/MessageManage.h"
+#include "app/ModelManager.h"
+#include "app/ResourcesManager.h"
+#include "audio/AudioSource.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "data/ItemManager.h"
+#include "io/Template.h"
+#include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
+#include "services/SDKManager.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UIManager.h"
+#include "ui/UIRefitModel.h"
+#include "ui/WeaponItem.h"
+#include "ui/WidgetHandles.h"
+
+RT_REGISTER_COMPONENT(StrengthenItem);
+
+namespace {
+
+// Kinds of an upgrade step.
+constexpr int kPaidWithMaterial = 0;
+constexpr int kFreeForVideo = 1;
+
+constexpr const char* kNullText = "null";
+
+// One level's numbers, whichever table the weapon's rows are in.
+struct Step {
+    float attack = 0.0f;
+    int kind = 0;
+    int price = 0;
+};
+
+std::optional<Step> StepOf(int weaponId, int level, bool isBuff) {
+    const ItemManager* items = ItemManager::Initial();
+    if (isBuff) {
+        if (const BuffWeaponUpgrade* row = items->GetBuffWeaponUpgrade(weaponId, level)) {
+            return Step{row->buffUpgradeAttack, row->buffUpgradeType, row->buffExpenditure};
+        }
+    } else if (const WeaponUpgrade* row = items->GetWeaponUpgrade(weaponId, level)) {
+        return Step{static_cast<float>(row->upgradeAttack), row->upgradeType, row->expenditure};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void StrengthenItem::Awake() {
+    FindWidgets();
+}
+
+void StrengthenItem::FindWidgets() {
+    if (widgetsFound) {
+        return;
+    }
+    widgetsFound = true;
+    rt::Node* root = GetNode();
+    attackImage = ComponentAt<rt::Image>(root->Find("Attack"));
+    attackText = ComponentAt<rt::Text>(root->Find("Attack/AttackText"));
+    weaponIcon = ComponentAt<rt::Image>(root->Find("WeaponIcon"));
+    attackUp.Reset(root->Find("AttackUp"));
+    upVaule = ComponentAt<rt::Text>(root->Find("AttackUp/UpPanel/UpVaule"));
+    up_Text = ComponentAt<rt::Text>(root->Find("AttackUp/UpPanel/UpText"));
+    weaponInfoHint.Reset(root->Find("Btn/WeaponInfoHint"));
+    strengMAX.Reset(root->Find("Btn/StrengMAX"));
+    btn_Streng.Reset(root->Find("Btn/Btn_Streng"));
+    strengIcon = ComponentAt<rt::Image>(root->Find("Btn/Btn_Streng/StrengIcon"));
+    strengPrice = ComponentAt<rt::Text>(root->Find("Btn/Btn_Streng/StrengPrice"));
+    info_Obj.Reset(root->Find("Info_Obj"));
+
+    if (rt::Button* button = ComponentAt<rt::Button>(btn_Streng.Get()).Get()) {
+        button->onClick.AddListener(this, [this] { StrengWeapon(); });
+    }
+    info_Btn = ComponentAt<rt::Button>(info_Obj.Get());
+    if (rt::Button* button = info_Btn.Get()) {
+        button->onClick.AddListener(this, [this] { CheckInfo(); });
+    }
+}
+
+void StrengthenItem::Init(int id, bool buff, int listIndex, bool special) {
+    FindWidgets();
+    weaponId = id;
+    isBuff = buff;
+    index = listIndex;
+    isSpecial = special;
+    strengAudio.Reset(AudioManager::Initial()->AddWaitSound(AudioSourcePanel::StrengthenSound, AudioPanel::Strengthen,
+                                                            SoundVolume));
+
+    WeaponItem::SetWeaponIcon(weaponIcon, weaponId);
+    SetSprite(attackImage, AttackIconFolder, !isBuff || isSpecial ? "icon_Attack_mini" : "icon_buff_mini");
+    // No info button where there is no description to show.
+    const ItemManager* items = ItemManager::Initial();
+    if (const Weapon* weapon = items->GetWeapon(weaponId)) {
+        SetActive(info_Obj, weapon->introduce != kNullText);
+    } else if (const BuffWeapon* weapon = items->GetBuffWeapon(weaponId)) {
+        SetActive(info_Obj, weapon->introduce != kNullText);
+    }
+    Upgrades();
+}
+
+std::string StrengthenItem::Value(float value) const {
+    const std::string number = WeaponItem::GeneralNumber(value);
+    return isBuff && !isSpecial ? number + "%" : number;
+}
+
+void StrengthenItem::Upgrades() {
+    const PlayerHoldWeapon* held = PlayerDataManager::Initial()->GetSpecificHoldWeapon(weaponId);
+    if (held == nullptr) {
+        return;
+    }
+    const std::optional<Step> current = StepOf(weaponId, held->weaponLevel, isBuff);
+    const std::optional<Step> next = StepOf(weaponId, held->weaponLevel + 1, isBuff);
+    if (current) {
+        SetText(attackText, Value(current->attack));
+    }
+    hasNext = next.has_value();
+    if (!next) {
+        SetActive(attackUp, false);
+        SetActive(btn_Streng, false);
+        SetActive(strengMAX, true);
+        return;
+    }
+    SetActive(attackUp, true);
+    SetActive(btn_Streng, true);
+    SetActive(strengMAX, false);
+    if (current) {
+        SetText(upVaule, Value(next->attack - current->attack));
+    }
+    if (next->kind == kFreeForVideo) {
+        SetSprite(strengIcon, PriceIconFolder, "icon_Video");
+        SetText(strengPrice, FreeText);
+        isBuy = false;
+    } else if (next->kind == kPaidWithMaterial) {
+        SetSprite(strengIcon, PriceIconFolder, "icon_Material");
+        SetText(strengPrice, std::to_string(next->price));
+        isBuy = true;
+        strenMoney = next->price;
+    }
+}
+
+void StrengthenItem::StrengWeapon() {
+    if (!hasNext) {
+        return;   // the last level: there is nothing to buy
+    }
+    if (!isBuy) {
+        rt::Handle<StrengthenItem> self(this);
+        SDKManager::Initial()->ShowRewardAd([self] {
+            if (StrengthenItem* item = self.Get()) {
+                // "all_video" went out with the payout itself (SDKManager counts every rewarded ad).
+                SDKManager::Initial()->SDKTime();
+                item->Strengthen();
+            }
+        });
+        return;
+    }
+    if (!PlayerDataManager::Initial()->SubtractMoney(strenMoney, CurrencyType::strongFossil)) {
+        UIManager::Initial()->UIOpenPanel(UIPanel::UIShopping);
+        return;
+    }
+    Strengthen();
+}
+
+void StrengthenItem::Strengthen() {
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    player->SetWeaponReinforce(weaponId);
+    Upgrades();
+    GAManager::Initial()->GADesignEvent(GADotID::OfWeaponLevel(weaponId, player->GetWeaponReinforce(weaponId)));
+    if (rt::AudioSource* sound = strengAudio.Get()) {
+        AudioManager::Initial()->PlaySound(sound, false);
+    }
+    if (auto effect = ResourcesManager::Initial()->LoadRes<rt::Template>("Effect", EffectName)) {
+        if (rt::Node* instance = effect->Instantiate(*GetScene(), GetNode())) {
+            GetScene()->Destroy(instance, EffectSeconds);
+        }
+    }
+}
+
+void StrengthenItem::CheckInfo() {
+    rt::Node* button = info_Obj.Get();
+    const rt::Vec2 at = button != nullptr ? button->Position() : GetNode()->Position();
+    if (UIRefitModel* model = ModelManager::Initial()->GetT<UIRefitModel>()) {
+        model->SelectIndex(weaponId, rt::Vec3(at, 0.0f), 1);
+    }
+    MessageManage::Initial()->Send(MessageEnum::PlayCheckInfo);
+}
