@@ -148,6 +148,8 @@ void SelectCar::SetIcon(const std::string& name) {
         return;
     }
     icon->SetSprite(name.empty() ? nullptr : ResourcesManager::Initial()->LoadRes<rt::Sprite>(IconFolder, name));
+    // No picture draws nothing, not a blank box.
+    icon->color.a = icon->sprite ? 1.0f : 0.0f;
 }
 
 void SelectCar::MakeClickable() {
