@@ -104,6 +104,22 @@ TEST_F(UiTextTest, WrapsAtSpacesToTheWidth) {
     EXPECT_NEAR(twoLines.y, oneLine.y * 2, oneLine.y * 0.4f);
 }
 
+// A line of words is as wide as the same line laid out as one word (no-break spaces): measuring
+// word by word and adding up comes out short, and the last letter was cut off.
+TEST_F(UiTextTest, ALineOfWordsIsNotNarrowerThanItsInk) {
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Hint", {0, 0}, {900, 60});
+    auto* text = node->AddComponent<rt::Text>();
+    text->fontSize = 34;
+    text->bold = true;
+    text->wrap = false;
+    text->text = "Extra reward and dobble coins";
+    const rt::Vec2 words = text->Prepare(0.5f, 900);
+    text->text = "Extra\u00A0reward\u00A0and\u00A0dobble\u00A0coins";
+    const rt::Vec2 oneWord = text->Prepare(0.5f, 900);
+    EXPECT_NEAR(words.x, oneWord.x, 0.01f);
+}
+
 TEST_F(UiTextTest, MissingFontDrawsNothingAndCarriesOn) {
     rt::Node* root = MakeCanvas();
     rt::Node* node = MakeRect(root, "Label", {0, 0}, {600, 100});

@@ -57,10 +57,21 @@ int Measure(TTF_Font* font, const std::string& s) {
     return w;
 }
 
-// Greedy word wrap over the runs; a word longer than the width gets a line of its own.
+int MeasureJoined(TTF_Font* font, const std::string& head, const std::string& tail) {
+    std::string joined;
+    joined.reserve(head.size() + tail.size());
+    joined.append(head);
+    joined.append(tail);
+    return Measure(font, joined);
+}
+
+// Greedy word wrap over the runs; a word longer than the width gets a line of its own. Widths
+// and positions are measured on the line's text so far, not summed word by word: a measured
+// word ends at its last glyph's ink, not its advance, so a sum comes out short and the end of
+// the line would be cut off.
 std::vector<Line> LayOut(TTF_Font* font, const std::vector<RichRun>& runs, int wrapWidth) {
     std::vector<Line> lines(1);
-    int x = 0;
+    std::string lineText;   // the current line's text, for measuring
     bool wrappedLineStart = false;
     for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
         const std::string& s = runs[static_cast<size_t>(r)].text;
@@ -68,7 +79,7 @@ std::vector<Line> LayOut(TTF_Font* font, const std::vector<RichRun>& runs, int w
         while (pos < s.size()) {
             if (s[pos] == '\n') {
                 lines.emplace_back();
-                x = 0;
+                lineText.clear();
                 wrappedLineStart = false;
                 ++pos;
                 continue;
@@ -80,24 +91,23 @@ std::vector<Line> LayOut(TTF_Font* font, const std::vector<RichRun>& runs, int w
             }
             const std::string chunk = s.substr(pos, end - pos);
             pos = end;
-            if (space && wrappedLineStart && x == 0) {
+            if (space && wrappedLineStart && lineText.empty()) {
                 continue;   // a wrapped line does not start with the space it broke at
             }
-            const int w = Measure(font, chunk);
-            if (!space && wrapWidth > 0 && x > 0 && x + w > wrapWidth) {
+            if (!space && wrapWidth > 0 && !lineText.empty() && MeasureJoined(font, lineText, chunk) > wrapWidth) {
                 lines.emplace_back();
-                x = 0;
+                lineText.clear();
                 wrappedLineStart = true;
             }
             Line& line = lines.back();
             if (!line.pieces.empty() && line.pieces.back().run == r) {
                 line.pieces.back().text += chunk;
             } else {
-                line.pieces.push_back({r, chunk, x});
+                line.pieces.push_back({r, chunk, Measure(font, lineText)});
             }
-            x += w;
+            lineText += chunk;
             if (!space) {
-                line.width = x;
+                line.width = Measure(font, lineText);
             }
         }
     }
