@@ -251,9 +251,12 @@ TEST_F(WeaponItems, TheInfoButtonStoresTheWeaponForTheDescriptionAndAsksForIt) {
     const InfoData& info = ModelManager::Initial()->GetT<UIRefitModel>()->GetIndex();
     EXPECT_EQ(info.infoID, 70002);
     EXPECT_EQ(info.carOrWeapon, 1);
-    const rt::Vec2 at = item->GetNode()->Find("Info_Obj")->Position();
+    // The button's place on the screen: left of the middle, above it (the list's first row).
+    const rt::Vec3 at = UIRefitModel::WorldPosition(*item->GetNode()->Find("Info_Obj"));
     EXPECT_FLOAT_EQ(info.pos.x, at.x);
     EXPECT_FLOAT_EQ(info.pos.y, at.y);
+    EXPECT_LT(info.pos.x, 0.0f);
+    EXPECT_GT(info.pos.y, 0.0f);
     EXPECT_EQ(asked.count, 1);
     MessageManage::Initial()->Remove(MessageEnum::PlayCheckInfo, &asked, &hometest::MessageCount::On);
 }

@@ -302,10 +302,10 @@ void WeaponItem::Update() {
 }
 
 void WeaponItem::CheckInfo() {
-    rt::Node* button = info_Obj.Get();
-    const rt::Vec2 at = button != nullptr ? button->Position() : GetNode()->Position();
+    // Where the asking button stands picks the popup's side.
+    const rt::Node* button = info_Obj.Get() != nullptr ? info_Obj.Get() : GetNode();
     if (UIRefitModel* model = ModelManager::Initial()->GetT<UIRefitModel>()) {
-        model->SelectIndex(weaponID, rt::Vec3(at, 0.0f), 1);
+        model->SelectIndex(weaponID, UIRefitModel::WorldPosition(*button), 1);
     }
     MessageManage::Initial()->Send(MessageEnum::PlayCheckInfo);
 }
