@@ -236,7 +236,13 @@ TEST_F(WeaponItems, AMissingMountPointShowsTheNoteOverTheScreenUntilTheNextPress
     rt::Input::BeginFrame();
     EXPECT_FALSE(note->ActiveSelf());
 
-    // It leaves with its item.
+    // It goes with its page when the page goes out of view, and with its item.
+    PressIn(item, "WeaponBtn/Btn_Select");
+    ASSERT_TRUE(note->ActiveSelf());
+    page->SetActive(false);
+    EXPECT_FALSE(note->ActiveSelf());
+    page->SetActive(true);
+
     const rt::Handle<rt::Node> lifted(note);
     ClearList();
     EXPECT_FALSE(lifted);

@@ -76,6 +76,11 @@ void WeaponItem::Awake() {
     SetActive(weaponJoint, false);
 }
 
+void WeaponItem::OnDisable() {
+    // The note belongs to the list in view: a page slid away or closed takes it along.
+    SetActive(weaponJoint, false);
+}
+
 void WeaponItem::OnDestroy() {
     // The note may have been lifted out of the item; it goes with it.
     rt::Node* note = weaponJoint.Get();

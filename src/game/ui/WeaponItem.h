@@ -54,6 +54,7 @@ public:
     void Awake() override;
     // The joint note waits for the next press to go away.
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
