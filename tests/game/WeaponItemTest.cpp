@@ -248,6 +248,20 @@ TEST_F(WeaponItems, AMissingMountPointShowsTheNoteOverTheScreenUntilTheNextPress
     EXPECT_FALSE(lifted);
 }
 
+TEST_F(WeaponItems, TheNoteRisesNoHigherThanItsScreenWhenTheListSitsHigher) {
+    player->AddWeapon(70001, 2);
+    rt::Node* shallow = UIManager::Initial()->M_Canvas()->CreateChild("ShallowScreen");
+    Stretch(shallow);
+    shallow->AddComponent<hometest::HomeStandInScreen>();
+    page = shallow->CreateChild("List");
+    Stretch(page);
+    WeaponItem* item = AddWeaponItem(70001);
+    rt::Node* note = item->GetNode()->Find("WeaponJoint");
+    PressIn(item, "WeaponBtn/Btn_Select");
+    EXPECT_EQ(note->Parent(), shallow);
+    EXPECT_TRUE(note->ActiveInHierarchy());
+}
+
 TEST_F(WeaponItems, TheInfoButtonStoresTheWeaponForTheDescriptionAndAsksForIt) {
     hometest::MessageCount asked;
     MessageManage::Initial()->Logon(MessageEnum::PlayCheckInfo, &asked, &hometest::MessageCount::On);

@@ -20,6 +20,7 @@
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "ui/UIBase.h"
 #include "ui/UIManager.h"
 #include "ui/UIRefitModel.h"
 #include "ui/WidgetHandles.h"
@@ -276,8 +277,9 @@ void WeaponItem::ShowJointNote() {
         fade->alpha = 1.0f;
     }
     // Lifted to the garage screen's top so that it draws over the whole list, where it stands.
+    // It climbs no further than the screen itself, should the list sit less deep.
     rt::Node* top = GetNode();
-    for (int i = 0; i < NoteLevelsUp && top->Parent() != nullptr; ++i) {
+    for (int i = 0; i < NoteLevelsUp && top->Parent() != nullptr && top->GetComponent<UIBase>() == nullptr; ++i) {
         top = top->Parent();
     }
     if (note->Parent() != top && top != GetNode()) {
