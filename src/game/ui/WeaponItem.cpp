@@ -15,8 +15,8 @@
 #include "services/GAManager.h"
 #include "services/SDKManager.h"
 #include "ui/Button.h"
-#include "ui/CarNewItem.h"
 #include "ui/CanvasGroup.h"
+#include "ui/CarNewItem.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -27,6 +27,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 RT_REGISTER_COMPONENT(WeaponItem);
 
