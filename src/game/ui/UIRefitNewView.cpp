@@ -173,6 +173,9 @@ void UIRefitNewView::Update() {
     if (PrimaryPressedThisFrame()) {
         CloseInfo();
     }
+    if (rt::Screen::width != fittedWidth || rt::Screen::height != fittedHeight) {
+        FitDepotToScreen();   // the window was resized
+    }
 }
 
 // ---- opening and closing ----------------------------------------------------------------------
@@ -229,13 +232,17 @@ void UIRefitNewView::FitDepotToScreen() {
     if (panelRect == nullptr || viewRect == nullptr) {
         return;
     }
-    // Measured at rest: a pop-in still running would scale the panel.
-    rt::Tween::Kill(r);
+    // Measured at rest: a pop-in still running scales the panel.
+    const rt::Vec3 scaleNow = r->LocalScale();
     r->SetLocalScale(rt::Vec3{1.0f, 1.0f, 1.0f});
     rt::UiRect rect;
-    if (!rt::ResolveUiRect(*panel, rect)) {
+    const bool resolved = rt::ResolveUiRect(*panel, rect);
+    r->SetLocalScale(scaleNow);
+    if (!resolved) {
         return;
     }
+    fittedWidth = rt::Screen::width;
+    fittedHeight = rt::Screen::height;
     const float top = rect.toCanvas.Apply(rt::Vec2{rect.min.x, rect.min.y + rect.size.y}).y;
     const float height = std::max(200.0f, top - kDepotBottomMargin);
     panelRect->sizeDelta.y = height;

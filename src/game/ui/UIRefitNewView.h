@@ -64,7 +64,6 @@ public:
 
     UIRefitNewView() { LayerType = UILayer::Permanent; }
 
-    UILayer Ref() override { return UILayer::Permanent; }
     void Show() override;
     void Freeze() override;
 
@@ -158,5 +157,7 @@ private:
     rt::Handle<rt::Node> clone;      // the weapon page in view
     rt::Handle<rt::Node> showcase;   // the car on show
     float strengthenTopY = 0.0f;     // the strengthen page's local y at the top of its scroll
+    int fittedWidth = 0;             // the screen size (pixels) the depot was last fitted to
+    int fittedHeight = 0;
     bool closing = false;
 };
