@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 void RegisterDriverHooks() {
     // Every existing screen by its panel name, with its layer and whether it is shown or frozen.
     rt::Driver::AddDump("screens", [] { return UIManager::Initial()->Describe(); });
@@ -14,4 +17,18 @@ void RegisterDriverHooks() {
     rt::Driver::AddDump("save", [] { return nlohmann::json(SaveDump::Stored()); });
     // The running fight's numbers and kind; null without a combat screen.
     FightDump::Register();
+    // Opens a screen by its panel name, as the button that leads there would.
+    rt::Driver::AddCommand("open", {"open PANEL",
+        [](const std::vector<std::string>& args) {
+            if (args.size() != 1) {
+                return std::string("expected: open PANEL");
+            }
+            return UIPanelFromName(args[0]) ? std::string() : "no screen named '" + args[0] + "'";
+        },
+        [](rt::App&, const std::vector<std::string>& args) -> std::string {
+            const std::optional<UIPanel> panel = UIPanelFromName(args[0]);
+            UIManager::Initial()->UIOpenPanel(*panel);
+            const UIBase* screen = UIManager::Initial()->Find(*panel);
+            return screen != nullptr ? std::string() : args[0] + " has no template yet";
+        }});
 }
