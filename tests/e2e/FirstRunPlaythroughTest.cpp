@@ -119,11 +119,13 @@ protected:
     }
 
     // Start, drive (at the enemy, or not at all) and wait for the result screen; its name.
-    std::string Fight(const std::string& drive = "right") {
+    std::string Fight(const std::string& drive = "right", bool fromHome = true) {
         std::string result;
-        [&] { Tap(kStartButton); }();
-        if (HasFatalFailure()) {
-            return result;
+        if (fromHome) {
+            [&] { Tap(kStartButton); }();
+            if (HasFatalFailure()) {
+                return result;
+            }
         }
         Do("drive " + drive);
         WaitFor(
@@ -377,6 +379,22 @@ protected:
         Rearm();
     }
 
+    // The boss beats the player, a video revives them (the boss keeps its damage) and the fight
+    // goes on; the result screen of the revived fight.
+    std::string LoseToTheBossThenRevive() {
+        std::string result;
+        [&] {
+            ASSERT_EQ(Fight(), "UIBossFail");
+            Do("ad next ok");
+            Tap(kBossRevive);
+            want.daily += 1;
+            ASSERT_TRUE(WaitFor([&] { return !game->IsShown("UIBossFail") && game->IsShown("UICombat"); }, 30.0));
+            Do("wait 1");
+            result = Fight("right", false);
+        }();
+        return result;
+    }
+
     std::string dataDir;
     std::vector<std::string> extraDirs;
     std::unique_ptr<DriverSession> game;
@@ -452,16 +470,7 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     Launch();
 
     // 15, the boss: lost, revived by a video, lost again, left for the next stage.
-    ASSERT_EQ(Fight(), "UIBossFail");
-    Do("ad next ok");
-    Tap(kBossRevive);
-    want.daily += 1;
-    ASSERT_TRUE(WaitFor([&] { return !game->IsShown("UIBossFail") && game->IsShown("UICombat"); }, 30.0));
-    Do("wait 1");
-    Do("drive right");
-    ASSERT_TRUE(WaitFor([&] { return game->IsShown("UIBossFail") || game->IsShown("UIVictory"); }, 160.0));
-    ASSERT_TRUE(game->IsShown("UIBossFail")) << "the revived boss fight was won";
-    Do("drive none");
+    ASSERT_EQ(LoseToTheBossThenRevive(), "UIBossFail") << "the revived boss fight was won";
     Tap(kBossNext);
     want.daily += 1;
     want.stage = 2;
@@ -493,16 +502,7 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     EXPECT_GT(upgraded["PlayerData"]["property"][0]["propertylevel"], 0);
     want.money = upgraded["PlayerData"]["money"];
 
-    ASSERT_EQ(Fight(), "UIBossFail");
-    Do("ad next ok");
-    Tap(kBossRevive);
-    want.daily += 1;
-    ASSERT_TRUE(WaitFor([&] { return !game->IsShown("UIBossFail") && game->IsShown("UICombat"); }, 30.0));
-    Do("wait 1");
-    Do("drive right");
-    ASSERT_TRUE(WaitFor([&] { return game->IsShown("UIBossFail") || game->IsShown("UIVictory"); }, 160.0));
-    ASSERT_TRUE(game->IsShown("UIVictory")) << "the revived boss fight was lost";
-    Do("drive none");
+    ASSERT_EQ(LoseToTheBossThenRevive(), "UIVictory") << "the revived boss fight was lost";
     CloseTips();
     Tap(kContinue);
     PayWin(15, false);   // material, the row cleared first; on to stage 2 at gate 16
