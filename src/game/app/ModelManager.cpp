@@ -9,6 +9,7 @@ void ModelManager::RegisterAll() {
     Register(new UIFailModel());
     Register(new UIStageModel());
     Register(new UIBossFailModel());
+    Register(new UINoobMissionModel());
 }
 
 void ModelManager::Register(ModelBase* model) {

@@ -5,5 +5,6 @@
 #include "ui/UICombatModel.h"
 #include "ui/UIFailModel.h"
 #include "ui/UIHomeModel.h"
+#include "ui/UINoobMissionModel.h"
 #include "ui/UIRefitModel.h"
 #include "ui/UIStageModel.h"

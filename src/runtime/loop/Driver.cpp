@@ -71,6 +71,15 @@ std::string Arity(const std::vector<std::string>& args, size_t n, const char* us
     return args.size() == n ? std::string() : std::string("expected: ") + usage;
 }
 
+// A node path may hold spaces ("Scroll View"): the words from `first` on, joined by one space.
+std::string PathFrom(const std::vector<std::string>& args, size_t first) {
+    std::string path;
+    for (size_t i = first; i < args.size(); ++i) {
+        path += (i > first ? " " : "") + args[i];
+    }
+    return path;
+}
+
 std::string DirectTap(App& /*app*/, Node& node, bool press) {
     std::vector<PointerHandler*> handlers;
     for (const auto& c : node.Components()) {
@@ -122,12 +131,13 @@ void AddBuiltins(DriverState& s) {
             return std::string();
         }};
     s.commands["tap"] = {"tap PATH",
-        [](const auto& a) { return Arity(a, 1, "tap PATH"); },
+        [](const auto& a) { return a.empty() ? std::string("expected: tap PATH") : std::string(); },
         [](App& app, const auto& a) -> std::string {
-            Node* node = app.GetScene().FindPath(a[0]);
-            if (node == nullptr) return "no node at " + a[0];
-            if (!node->ActiveInHierarchy()) return a[0] + " is inactive";
-            if (!Input::PointerCapturedBy().empty()) return a[0] + " is covered by " + Input::PointerCapturedBy();
+            const std::string path = PathFrom(a, 0);
+            Node* node = app.GetScene().FindPath(path);
+            if (node == nullptr) return "no node at " + path;
+            if (!node->ActiveInHierarchy()) return path + " is inactive";
+            if (!Input::PointerCapturedBy().empty()) return path + " is covered by " + Input::PointerCapturedBy();
             const Driver::TapHandler& tap = State().tap;
             return tap ? tap(app, *node, true) : DirectTap(app, *node, true);
         }};
@@ -168,7 +178,7 @@ void AddBuiltins(DriverState& s) {
     s.commands["dump"] = {"dump KIND | dump node PATH",
         [](const auto& a) {
             if (!a.empty() && a[0] == "node") {
-                return Arity(a, 2, "dump node PATH");
+                return a.size() >= 2 ? std::string() : std::string("expected: dump node PATH");
             }
             return Arity(a, 1, "dump KIND");
         },
@@ -231,7 +241,7 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "dump" && args[0] == "node") {
-        out << "node " << DescribeNode(app, args[1]).dump() << '\n';
+        out << "node " << DescribeNode(app, PathFrom(args, 1)).dump() << '\n';
         out.flush();
         return {};
     }
