@@ -1,0 +1,69 @@
+#include "ui/UIWorldBossAwardView.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "data/ItemManager.h"
+#include "ui/Button.h"
+#include "ui/ButtonEvent.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UIManager.h"
+#include "ui/UIWorldBossView.h"
+#include "ui/WidgetHandles.h"
+
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UIWorldBossAwardView);
+
+std::string UIWorldBossAwardView::PrizeIcon(int awardType, int rewardType, int rewardID) {
+    if (GivesWeapon(rewardType)) {
+        return std::to_string(rewardID);
+    }
+    return awardType == 1 ? "icon_coin_120" : "icon_material_120";
+}
+
+rt::Node* UIWorldBossAwardView::Widget(const std::string& path) const {
+    rt::Node* node = GetNode()->Find(path);
+    if (node == nullptr) {
+        std::fprintf(stderr, "UIWorldBossAward: the template has no %s\n", path.c_str());
+    }
+    return node;
+}
+
+void UIWorldBossAwardView::Awake() {
+    window.Reset(Widget("GetFragment"));
+    showWeapon = ComponentAt<rt::Image>(Widget("GetFragment/RewarBG/RewarObj/ShowWeapon"));
+    okButton = ComponentAt<rt::Button>(Widget("GetFragment/Btn_OK"));
+    okText = ComponentAt<rt::Text>(Widget("GetFragment/Btn_OK/Text"));
+    obtainedText = ComponentAt<rt::Text>(Widget("GetFragment/RewarBG/RewarObj/Text"));
+}
+
+void UIWorldBossAwardView::Start() {
+    if (rt::Button* b = okButton.Get()) {
+        b->onClick.AddListener(this, [this] { Confirm(); });
+    }
+    SetText(obtainedText, ObtainedLabel);
+    SetText(okText, OkLabel);
+}
+
+void UIWorldBossAwardView::Show() {
+    UIBase::Show();
+    left = false;
+    ButtonEvent::Initial()->ClickPopUpWindows(window.Get());
+    const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(UIWorldBossView::WorldBossId);
+    if (row == nullptr) {
+        return;
+    }
+    const std::string icon = PrizeIcon(row->awardType, row->rewardType, row->rewardID);
+    SetSprite(showWeapon, GivesWeapon(row->rewardType) ? WeaponIconFolder : CurrencyIconFolder, icon);
+}
+
+void UIWorldBossAwardView::Confirm() {
+    // One press leads on once; the screen is gone at the end of the frame.
+    if (left) {
+        return;
+    }
+    left = true;
+    UIManager::Initial()->UIOpenPanel(UIPanel::UIWorldVictory);
+    UIManager::Initial()->UIClosePanel(UIPanel::UIWorldBossAward);
+}

@@ -1,0 +1,130 @@
+#include "ui/UIWorldFailView.h"
+
+#include "app/MessageManage.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Random.h"
+#include "data/ItemManager.h"
+#include "save/PlayerDataManager.h"
+#include "services/AudioManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
+#include "services/SDKManager.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UIManager.h"
+#include "ui/UIWorldBossView.h"
+#include "ui/WidgetHandles.h"
+
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UIWorldFailView);
+
+// ---- making the screen ------------------------------------------------------------------------
+
+rt::Node* UIWorldFailView::Widget(const std::string& path) const {
+    rt::Node* node = GetNode()->Find(path);
+    if (node == nullptr) {
+        std::fprintf(stderr, "UIWorldFail: the template has no %s\n", path.c_str());
+    }
+    return node;
+}
+
+void UIWorldFailView::Awake() {
+    const std::string d = "FailPanel/Dynamic/";
+    lifebar = ComponentAt<rt::Image>(Widget(d + "FailHint/Hint_2/Lifebar"));
+    showHP = ComponentAt<rt::Text>(Widget(d + "FailHint/Hint_2/ShowHP"));
+    tips = ComponentAt<rt::Text>(Widget("Tips/Text"));
+    restartButton = ComponentAt<rt::Button>(Widget(d + "First/RestartBtn"));
+    restartText = ComponentAt<rt::Text>(Widget(d + "First/RestartBtn/RestartText"));
+    continueButton = ComponentAt<rt::Button>(Widget(d + "First/ContinueBtn"));
+    continueText = ComponentAt<rt::Text>(Widget(d + "First/ContinueBtn/Text"));
+    hint1 = ComponentAt<rt::Text>(Widget(d + "FailHint/Hint_1"));
+}
+
+void UIWorldFailView::Init() {
+    introduce = {"Hint: Correct weapon can be a multiplier effect", "Hint: Upgrading cars and weapons are vital",
+                 "Hint: Rare cars and weapons are stronger than the normal one"};
+}
+
+void UIWorldFailView::Start() {
+    if (rt::Button* b = restartButton.Get()) {
+        b->onClick.AddListener(this, [this] { Restart(); });
+    }
+    if (rt::Button* b = continueButton.Get()) {
+        b->onClick.AddListener(this, [this] { Continue(); });
+    }
+    SetText(hint1, Headline);
+    SetText(continueText, ContinueLabel);
+    SetText(restartText, RestartLabel);
+}
+
+// ---- every open -------------------------------------------------------------------------------
+
+void UIWorldFailView::Show() {
+    UIBase::Show();
+    left = false;
+    if (!introduce.empty()) {
+        const int pick = rt::Random::Range(0, static_cast<int>(introduce.size()));
+        SetText(tips, introduce[static_cast<size_t>(pick)]);
+    }
+    const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(UIWorldBossView::WorldBossId);
+    const int life = row != nullptr ? row->life : 0;
+    const int hp = PlayerDataManager::Initial()->GetWorldBossHP();
+    SetText(showHP, UIWorldBossView::HealthPercent(hp, life));
+    if (rt::Image* bar = lifebar.Get()) {
+        bar->SetFillAmount(UIWorldBossView::HealthShare(hp, life));
+    }
+    SDKManager::Initial()->ShowFullAd();
+}
+
+// ---- leaving ----------------------------------------------------------------------------------
+
+void UIWorldFailView::Restart() {
+    if (left) {
+        return;
+    }
+    rt::Handle<UIWorldFailView> self(this);
+    SDKManager::Initial()->ShowRewardAd([self] {
+        if (UIWorldFailView* view = self.Get()) {
+            view->ClickRestartBtn();
+        }
+    });
+}
+
+void UIWorldFailView::ClickRestartBtn() {
+    // A late payout after the player has already gone on pays nothing.
+    if (left) {
+        return;
+    }
+    PlayerDataManager::Initial()->ChallengeTimeReset(0);
+    // "all_video" is counted by SDKManager for every paid ad.
+    SDKManager::Initial()->SDKTime();
+    GAManager::Initial()->GADesignEvent(GADotID::WorldBossVideo);
+    Continue();
+}
+
+void UIWorldFailView::Continue() {
+    if (left) {
+        return;
+    }
+    left = true;
+    PlayerDataManager* player = PlayerDataManager::Initial();
+    MessageManage* bus = MessageManage::Initial();
+    UIManager* ui = UIManager::Initial();
+    player->AddMissionCount();
+    // The fight stopped every sound; home has its music again.
+    AudioManager::Initial()->PlayBackground();
+    // The boss's damage and the cool-down are kept even if the app is closed before the next save.
+    player->Storage();
+    ui->UIOpenPanel(UIPanel::UIHome);
+    ui->UIOpenPanel(UIPanel::UIDisPlay);
+    ui->UIFreezePanel(UIPanel::UICombat);
+    ui->UIFreezePanel(UIPanel::UIWorldFail);
+    bus->Send(MessageEnum::gateOrStageChange);
+    bus->Send(MessageEnum::UIStageMoveBack);
+    bus->Send(MessageEnum::CreatePlayer);
+    bus->Send(MessageEnum::CreateSceneInfo);
+    bus->Send(MessageEnum::Camera);
+}
