@@ -10,6 +10,7 @@ void ModelManager::RegisterAll() {
     Register(new UIStageModel());
     Register(new UIBossFailModel());
     Register(new UINoobMissionModel());
+    Register(new UIMysteryShopModel());
 }
 
 void ModelManager::Register(ModelBase* model) {

@@ -5,6 +5,7 @@
 #include "ui/UICombatModel.h"
 #include "ui/UIFailModel.h"
 #include "ui/UIHomeModel.h"
+#include "ui/UIMysteryShopModel.h"
 #include "ui/UINoobMissionModel.h"
 #include "ui/UIRefitModel.h"
 #include "ui/UIStageModel.h"

@@ -1,0 +1,153 @@
+#include "ui/UIActivityErrorView.h"
+
+#include "app/MessageManage.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "save/PlayerDataManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
+#include "services/SDKManager.h"
+#include "ui/Button.h"
+#include "ui/ButtonEvent.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/WidgetHandles.h"
+
+#include <cstdio>
+
+RT_REGISTER_COMPONENT(UIActivityErrorView);
+
+namespace {
+
+rt::Node* NodeOf(const rt::Handle<rt::Button>& button) {
+    rt::Button* b = button.Get();
+    return b != nullptr ? b->GetNode() : nullptr;
+}
+
+} // namespace
+
+// ---- texts --------------------------------------------------------------------------------------
+
+std::string UIActivityErrorView::GetSecondString(int second) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", second / 3600, (second % 3600) / 60, second % 60);
+    return buffer;
+}
+
+std::string UIActivityErrorView::CoolDownText(int second) {
+    return "Cool Down <color=#9A1612>" + GetSecondString(second) + "</color>";
+}
+
+std::string UIActivityErrorView::IntroduceText(int seconds) {
+    return "Challenge time: " + std::to_string(seconds) + "s";
+}
+
+// ---- making the screen --------------------------------------------------------------------------
+
+void UIActivityErrorView::Awake() {
+    rt::Node* root = GetNode();
+    reality = rt::Handle<rt::Node>(root->Find("Reality"));
+    activityIcon = ComponentAt<rt::Image>(root->Find("Reality/Static/ActivityIcon"));
+    activity = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Explain/ActivityTime"));
+    introduce = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Introduce"));
+    close_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Close_Btn"));
+    begin_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Begin_Btn"));
+    refresh_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Refresh_Btn"));
+    beginText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Begin_Btn/Text"));
+    refreshText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Refresh_Btn/Text"));
+}
+
+void UIActivityErrorView::Init() {
+    ShowAdButton();
+}
+
+void UIActivityErrorView::Start() {
+    auto bind = [this](const rt::Handle<rt::Button>& button, void (UIActivityErrorView::*action)()) {
+        if (rt::Button* b = button.Get()) {
+            b->onClick.AddListener(this, [this, action] { (this->*action)(); });
+        }
+    };
+    bind(close_Btn, &UIActivityErrorView::Close);
+    bind(begin_Btn, &UIActivityErrorView::Begin);
+    bind(refresh_Btn, &UIActivityErrorView::Refresh);
+    SetText(beginText, BeginLabel);
+    SetText(refreshText, BeginLabel);
+}
+
+void UIActivityErrorView::ShowAdButton() {
+    SetActive(rt::Handle<rt::Node>(NodeOf(refresh_Btn)), true);
+    SetActive(rt::Handle<rt::Node>(NodeOf(begin_Btn)), false);
+}
+
+// ---- every showing ------------------------------------------------------------------------------
+
+void UIActivityErrorView::Show() {
+    UIBase::Show();
+    leaving = false;
+    ShowAdButton();
+    ButtonEvent::Initial()->ClickPopUpWindows(reality.Get());
+    const PlayerDataManager* player = PlayerDataManager::Initial();
+    SetText(introduce, IntroduceText(player->GetInterestNumber()));
+    const bool material = player->GetInterestEnum() == InterestEnum::Strengthen;
+    SetSprite(activityIcon, IconFolder, material ? "icon_material_120" : "icon_coin_120");
+    FixedUpdate();
+}
+
+void UIActivityErrorView::FixedUpdate() {
+    const int left = PlayerDataManager::Initial()->GetResidueTime();
+    if (left > 0) {
+        SetText(activity, CoolDownText(left));
+        return;
+    }
+    SetActive(rt::Handle<rt::Node>(NodeOf(refresh_Btn)), false);
+    SetActive(rt::Handle<rt::Node>(NodeOf(begin_Btn)), true);
+    SetText(activity, CoolDownText(0));
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+void UIActivityErrorView::Refresh() {
+    if (leaving) {
+        return;
+    }
+    rt::Handle<UIActivityErrorView> self(this);
+    SDKManager::Initial()->ShowRewardAd([self] {
+        if (UIActivityErrorView* view = self.Get()) {
+            view->OnRefreshWatched();
+        }
+    });
+}
+
+void UIActivityErrorView::OnRefreshWatched() {
+    // One round per showing: a late payout after Begin or Close starts nothing more.
+    if (leaving) {
+        return;
+    }
+    const bool material = PlayerDataManager::Initial()->GetInterestEnum() == InterestEnum::Strengthen;
+    GAManager::Initial()->GADesignEvent(material ? GADotID::ActivityMaterialsVideo : GADotID::ActivityCoinVideo);
+    SDKManager::Initial()->SDKTime();
+    PlayerDataManager::Initial()->SetResidueTime(0);
+    MessageManage::Initial()->Send(MessageEnum::Activity);
+    Leave();
+}
+
+void UIActivityErrorView::Begin() {
+    if (leaving) {
+        return;
+    }
+    PlayerDataManager::Initial()->SetResidueTime(0);
+    MessageManage::Initial()->Send(MessageEnum::Activity);
+    Leave();
+}
+
+void UIActivityErrorView::Close() {
+    if (leaving) {
+        return;
+    }
+    Leave();
+}
+
+void UIActivityErrorView::Leave() {
+    leaving = true;
+    ButtonEvent::Initial()->ClickRecycleWindows(reality.Get(), UIPanel::UIActivityError, false);
+}

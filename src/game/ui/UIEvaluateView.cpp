@@ -1,0 +1,97 @@
+#include "ui/UIEvaluateView.h"
+
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "host/UrlOpener.h"
+#include "io/Settings.h"
+#include "ui/Button.h"
+#include "ui/ButtonEvent.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/WidgetHandles.h"
+
+#include <cstdio>
+#include <string>
+
+RT_REGISTER_COMPONENT(UIEvaluateView);
+
+void UIEvaluateView::Awake() {
+    rt::Node* root = GetNode();
+    reality = rt::Handle<rt::Node>(root->Find("Reality"));
+    for (int i = 0; i < StarCount; ++i) {
+        rt::Node* star = root->Find("Reality/Dynamic/AllScore/Score" + std::to_string(i + 1));
+        scoreList[static_cast<size_t>(i)] = ComponentAt<rt::Image>(star);
+        scoreButtons[static_cast<size_t>(i)] = ComponentAt<rt::Button>(star);
+    }
+    btn_Accomplish = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Accomplish/Btn_Accomplish"));
+    accomplishText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Accomplish/Btn_Accomplish/Text"));
+    btn_Close = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Skip/Btn_Close"));
+    rate = ComponentAt<rt::Text>(root->Find("Reality/Static/Frame/FrameName"));
+    introduce = ComponentAt<rt::Text>(root->Find("Reality/Static/Introduce"));
+}
+
+void UIEvaluateView::Start() {
+    for (int i = 0; i < StarCount; ++i) {
+        if (rt::Button* b = scoreButtons[static_cast<size_t>(i)].Get()) {
+            b->onClick.AddListener(this, [this, i] { Star(i + 1); });
+        }
+    }
+    if (rt::Button* b = btn_Accomplish.Get()) {
+        b->onClick.AddListener(this, [this] { Accomplish(); });
+    }
+    if (rt::Button* b = btn_Close.Get()) {
+        b->onClick.AddListener(this, [this] { Close(); });
+    }
+    SetText(rate, RateLabel);
+    SetText(introduce, IntroduceLabel);
+    SetText(accomplishText, OkLabel);
+}
+
+void UIEvaluateView::Show() {
+    UIBase::Show();
+    closing = false;
+    ClaerStar();
+    ButtonEvent::Initial()->ClickPopUpWindows(reality.Get());
+}
+
+void UIEvaluateView::Star(int n) {
+    countStar = n;
+    ClaerStar();
+    ShowStar();
+}
+
+void UIEvaluateView::ShowStar() {
+    for (int i = 0; i < countStar && i < StarCount; ++i) {
+        SetSprite(scoreList[static_cast<size_t>(i)], IconFolder, FullStar);
+    }
+}
+
+void UIEvaluateView::ClaerStar() {
+    for (const rt::Handle<rt::Image>& star : scoreList) {
+        SetSprite(star, IconFolder, EmptyStar);
+    }
+}
+
+void UIEvaluateView::Accomplish() {
+    // The leaving animation takes a moment; a second OK in it must not open the store again.
+    if (closing) {
+        return;
+    }
+    if (countStar >= StoreStars) {
+        const std::string url = rt::Settings::Get("store_url");
+        if (url.empty()) {
+            std::fprintf(stderr, "UIEvaluate: the setting store_url is empty; no store page to open\n");
+        } else {
+            rt::UrlOpener::Host().OpenURL(url);
+        }
+    }
+    Close();
+}
+
+void UIEvaluateView::Close() {
+    if (closing) {
+        return;
+    }
+    closing = true;
+    ButtonEvent::Initial()->ClickRecycleWindows(reality.Get(), UIPanel::UIEvaluate, true);
+}

@@ -1,0 +1,145 @@
+#include "ui/UIMysteryShopView.h"
+
+#include "app/CountdownManager.h"
+#include "app/MessageManage.h"
+#include "app/ResourcesManager.h"
+#include "anim/Tween.h"
+#include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "io/Template.h"
+#include "save/PlayerDataManager.h"
+#include "services/GADotID.h"
+#include "services/GAManager.h"
+#include "ui/Button.h"
+#include "ui/ButtonEvent.h"
+#include "ui/Image.h"
+#include "ui/PropsItem.h"
+#include "ui/Text.h"
+#include "ui/UIManager.h"
+#include "ui/WidgetHandles.h"
+
+#include <vector>
+
+RT_REGISTER_COMPONENT(UIMysteryShopView);
+
+const rt::Vec3 UIMysteryShopView::StandardRoot{0.0f, -90.0f, 0.0f};
+const rt::Vec3 UIMysteryShopView::ClosedPanel{-1000.0f, 0.0f, 0.0f};
+
+std::string UIMysteryShopView::RefreshText(const std::string& countdown) {
+    return RefreshLabel + countdown;
+}
+
+// ---- making the screen --------------------------------------------------------------------------
+
+void UIMysteryShopView::Awake() {
+    rt::Node* root = GetNode();
+    reality = rt::Handle<rt::Node>(root->Find("Black_bg"));
+    realityImage = ComponentAt<rt::Image>(reality.Get());
+    obj = rt::Handle<rt::Node>(root->Find("Black_bg/Dynamic"));
+    moneyText = ComponentAt<rt::Text>(root->Find("Black_bg/MoneyInterface/MoneyText"));
+    btn_Recharge = ComponentAt<rt::Button>(root->Find("Black_bg/MoneyInterface/Btn_Recharge"));
+    btn_Close = ComponentAt<rt::Button>(root->Find("Black_bg/Btn_Close"));
+    refreshText = ComponentAt<rt::Text>(root->Find("Black_bg/Dynamic/MysteryShop/Refresh/RefreshText"));
+    mysteryHead = ComponentAt<rt::Text>(root->Find("Black_bg/Dynamic/MysteryShop/Text"));
+    mysteryShopItem = rt::Handle<rt::Node>(root->Find("Black_bg/Dynamic/MysteryShopItem"));
+}
+
+void UIMysteryShopView::Start() {
+    if (rt::Button* b = btn_Recharge.Get()) {
+        b->onClick.AddListener(this, [this] { GoToShop(); });
+    }
+    if (rt::Button* b = btn_Close.Get()) {
+        b->onClick.AddListener(this, [this] { Close(); });
+    }
+    SetText(mysteryHead, HeadLabel);
+    MoneyChange();
+    MessageManage::Initial()->Logon(MessageEnum::MoneyChange, this, &UIMysteryShopView::MoneyChange);
+}
+
+void UIMysteryShopView::OnDestroy() {
+    MessageManage::Initial()->Remove(MessageEnum::MoneyChange, this, &UIMysteryShopView::MoneyChange);
+}
+
+// ---- every open ---------------------------------------------------------------------------------
+
+void UIMysteryShopView::Show() {
+    UIBase::Show();
+    closing = false;
+    GAManager::Initial()->GADesignEvent(GADotID::OpenWeaponShop);
+    CreateGoods();
+    if (!UIManager::Initial()->IsAdaptive()) {
+        GetNode()->SetLocalPosition(StandardRoot);
+    }
+    ButtonEvent::Initial()->SwayPosMove(obj.Get());
+    FixedUpdate();
+}
+
+void UIMysteryShopView::CreateGoods() {
+    rt::Node* container = mysteryShopItem.Get();
+    if (container == nullptr) {
+        return;
+    }
+    // A second showing of the same screen, or a new shop day, replaces the items it had.
+    std::vector<rt::Node*> old;
+    for (const auto& child : container->Children()) {
+        old.push_back(child.get());
+    }
+    for (rt::Node* child : old) {
+        child->SetActive(false);
+        GetScene()->Destroy(child);
+    }
+    shownDay = CountdownManager::beginDate;
+    const std::vector<MysteryShopGoods>& goods = PlayerDataManager::Initial()->GetGoods();
+    if (goods.empty()) {
+        return;
+    }
+    auto prefab = ResourcesManager::Initial()->LoadRes<rt::Template>("UI/Prefabs", "PropsItem");
+    if (!prefab) {
+        return;
+    }
+    for (const MysteryShopGoods& good : goods) {
+        rt::Node* node = prefab->Instantiate(*GetScene(), container);
+        if (PropsItem* item = node != nullptr ? node->GetComponent<PropsItem>() : nullptr) {
+            item->Init(good);
+        }
+    }
+}
+
+void UIMysteryShopView::FixedUpdate() {
+    SetText(refreshText, RefreshText(CountdownManager::Refresh()));
+    // The countdown ran out and renewed the offer: the items show the new one.
+    if (CountdownManager::beginDate != shownDay) {
+        CreateGoods();
+    }
+}
+
+void UIMysteryShopView::MoneyChange() {
+    SetText(moneyText, PlayerDataManager::Initial()->GetMoney(CurrencyType::Money));
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+void UIMysteryShopView::GoToShop() {
+    UIManager::Initial()->UIOpenPanel(UIPanel::UIShopping);
+}
+
+void UIMysteryShopView::Close() {
+    if (closing) {
+        return;
+    }
+    closing = true;
+    if (rt::Image* dim = realityImage.Get()) {
+        rt::Tween::Fade(dim, 0.0f, CloseSeconds);
+    }
+    rt::Node* panel = obj.Get();
+    if (panel == nullptr) {
+        UIManager::Initial()->UIClosePanel(UIPanel::UIMysteryShop);
+        MessageManage::Initial()->Send(MessageEnum::CloseMysteryShop);
+        return;
+    }
+    rt::Tween::Move(panel, ClosedPanel, CloseSeconds).OnComplete([] {
+        UIManager::Initial()->UIClosePanel(UIPanel::UIMysteryShop);
+        MessageManage::Initial()->Send(MessageEnum::CloseMysteryShop);
+    });
+}
