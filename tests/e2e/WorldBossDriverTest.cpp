@@ -170,6 +170,28 @@ TEST_F(WorldBossDriver, TheEventOpensADayLaterKeepsTheDamageCoolsDownAndRunsOut)
     }
 }
 
+TEST_F(WorldBossDriver, TheEventOpensAndRunsOutWhileTheGameRuns) {
+    struct Case {
+        long long advance;   // s the device clock jumps
+        bool open, over;
+    };
+    // Seconds after the first run: 86300 closed, 86420 open, 237420 still open, 237620 over.
+    const Case cases[] = {{86300, false, false}, {120, true, false}, {151000, true, false}, {200, true, true}};
+    auto game = Launch(kStart);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(game->Do("clock +" + std::to_string(c.advance)));
+        ASSERT_TRUE(game->Do("frames 2"));
+        const json boss = game->Save()["WorldBoss"];
+        EXPECT_EQ(boss["isOpenBoss"].get<bool>(), c.open) << c.advance << " " << boss.dump();
+        EXPECT_EQ(boss["isEndBoss"].get<bool>(), c.over) << c.advance << " " << boss.dump();
+        ASSERT_TRUE(game->Do("open UIWorldBoss"));
+        ASSERT_TRUE(game->Do("wait 0.5"));
+        EXPECT_EQ(game->Active(kBegin), c.open && !c.over) << c.advance;
+        EXPECT_FALSE(game->Active(kVideo)) << c.advance;
+    }
+    EXPECT_EQ(game->Close(), 0) << game->ErrorText();
+}
+
 TEST_F(WorldBossDriver, TheBossFallingPaysOnceAndEndsTheEvent) {
     {
         auto game = Launch(kStart);
