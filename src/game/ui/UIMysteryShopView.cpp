@@ -4,6 +4,7 @@
 #include "app/MessageManage.h"
 #include "app/ResourcesManager.h"
 #include "anim/Tween.h"
+#include "core/Clock.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
 #include "core/Scene.h"
@@ -107,11 +108,17 @@ void UIMysteryShopView::CreateGoods() {
 }
 
 void UIMysteryShopView::FixedUpdate() {
-    SetText(refreshText, RefreshText(CountdownManager::Refresh()));
-    // The countdown ran out and renewed the offer: the items show the new one.
+    std::string countdown = CountdownManager::Refresh();
+    // The countdown ran out and renewed the offer: the items show the new one, the text the
+    // new day's count.
     if (CountdownManager::beginDate != shownDay) {
         CreateGoods();
+        countdown = CountdownManager::Refresh();
     }
+    // Outside the time zone the shop day is reckoned in, the countdown can run out hours before
+    // the day changes; it then waits at zero rather than counting below it.
+    const bool ranOut = CountdownManager::beginDate + 86400 - rt::Clock::UtcNowUnix() < 0;
+    SetText(refreshText, RefreshText(ranOut ? CountdownManager::GetSecondString(0, true) : countdown));
 }
 
 void UIMysteryShopView::MoneyChange() {
