@@ -18,6 +18,7 @@
 #include "render/SpriteLoader.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
+#include "services/BMSUrl.h"
 #include "services/GAManager.h"
 #include "services/SDKManager.h"
 #include "services/StartAdsAndAnalytics.h"
@@ -79,7 +80,7 @@ void Main::Start() {
     ui->UIOpenPanel(UIPanel::UINewStage);
     ui->UIOpenPanel(UIPanel::UIMessageTips);
     PlayerDataManager::Initial()->Storage();
-    // The purchase bridge (BMSUrl.AndroidInit) comes up here once the store exists.
+    BMSUrl::Initial()->AndroidInit();
     StartAdsAndAnalytics(*this);
     GetNode()->AddComponent<Create>();   // the arena behind the home screen
 }

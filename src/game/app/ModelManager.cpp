@@ -11,6 +11,7 @@ void ModelManager::RegisterAll() {
     Register(new UIBossFailModel());
     Register(new UINoobMissionModel());
     Register(new UIMysteryShopModel());
+    Register(new UIShoppingModel());
 }
 
 void ModelManager::Register(ModelBase* model) {

@@ -8,4 +8,5 @@
 #include "ui/UIMysteryShopModel.h"
 #include "ui/UINoobMissionModel.h"
 #include "ui/UIRefitModel.h"
+#include "ui/UIShoppingModel.h"
 #include "ui/UIStageModel.h"
