@@ -28,6 +28,7 @@ const char* const kFailNext = "UIFail/FailPanel/Dynamic/First/NextBtn";
 const char* const kFailReplay = "UIFail/FailPanel/Dynamic/First/RestartBtn";
 const char* const kBossNext = "UIBossFail/Panel/Btn/NextBtn";
 const char* const kBossRevive = "UIBossFail/Panel/Btn/RestartBtn";
+const char* const kRatingSkip = "UIEvaluate/Reality/Dynamic/Skip/Btn_Close";
 const std::vector<std::string> kTipWindows = {"GetNormalTips", "GetCoinOrMat", "GetTwoTypeOfMoney",
                                               "GetFragmentCar", "GetFragmentWeapon", "FoundNewCar"};
 
@@ -195,8 +196,16 @@ protected:
     }
 
     // Back on the home screen with the next fight set up.
+    // The rating screen may ask on the way (at gate 5): skipped, and remembered.
     void BackHome() {
-        ASSERT_TRUE(WaitFor([&] { return HomeReady(); }, 20.0))
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                if (Tappable(kRatingSkip) && game->Do(std::string("tap ") + kRatingSkip)) {
+                    ratingAsked.push_back(want.gate);
+                }
+                return HomeReady();
+            },
+            20.0))
             << game->Dump("screens").dump() << "\n" << game->Dump(std::string("node ") + kStartButton).dump() << "\n" << game->ErrorText().substr(game->ErrorText().size() > 600 ? game->ErrorText().size() - 600 : 0);
     }
 
@@ -405,6 +414,7 @@ protected:
     json buyCar;
     int openCar = 0;   // the car of the open unlock task at the last check
     std::vector<std::string> guideWalked;
+    std::vector<int> ratingAsked;   // the gate numbers at which the rating screen asked
 };
 
 TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
@@ -431,8 +441,9 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
 
     WinGate(true);   // 3: ten times the coins for a video
     ASSERT_FALSE(HasFatalFailure());
-    LoseGate();      // 4
+    LoseGate();      // 4: the player now stands at gate 5, and the rating screen asks
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ratingAsked, std::vector<int>{5});
     WinGate();       // 5: the coin gate; a multiple of five clears the row first
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(guideWalked, guideSequences[1].get<std::vector<std::string>>()) << "the strengthen guide";
@@ -482,6 +493,7 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
 
     WinGate();   // 16, the first gate of stage 2
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ratingAsked, std::vector<int>{5}) << "the rating screen asks only at gate 5";
     Quit();
 
     // The other run: the coins of stage 1 go into Life and Defend first (the video rungs by
@@ -495,6 +507,9 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
             Do("ad next ok");
             Tap(upgrade, 30.0);
             ASSERT_FALSE(HasFatalFailure());
+            // A video rung shows its video; the next one loads a moment after it closes.
+            ASSERT_TRUE(WaitFor([&] { return Tappable(upgrade); }, 30.0));
+            Do("wait 1");
         }
     }
     ASSERT_TRUE(WaitFor([&] { return HomeReady(); }, 30.0));

@@ -43,10 +43,7 @@ const std::vector<std::string> kMoveOnButtons = {
     "UIVictory/VictoryPanel/Dynamic/ContinueBtn",
     "UIFail/FailPanel/Dynamic/First/NextBtn",
     "UIBossFail/Panel/Btn/NextBtn",
-    "UIWorldVictory/Reality/Dynamic/Close_Btn",
-    "UIEvaluate/Reality/Dynamic/Skip/Btn_Close",
-    "UIActivityError/Reality/Dynamic/Close_Btn",
-    "UIError/Reality/Btn_Close",
+    "UIWorldVictory/VictoryPanel/Dynamic/ContinueBtn",
 };
 
 enum class Phase { Home, Fight, Result };
@@ -85,7 +82,7 @@ public:
                 break;
             }
             // Message windows sit above the guide: they go first.
-            if (CloseTips() || ServeGuide()) {
+            if (CloseTips() || CloseAsides() || ServeGuide()) {
                 Step();
                 continue;
             }
@@ -270,6 +267,18 @@ private:
             Tap(mask->tarPath);
         }
         return true;
+    }
+
+    // The screens that ask something on the way (rating, an ad that could not play) are waved
+    // away; true when one was.
+    bool CloseAsides() {
+        for (const char* path : {"UIEvaluate/Reality/Dynamic/Skip/Btn_Close", "UIError/Reality/Btn_Close",
+                                 "UIActivityError/Reality/Dynamic/Close_Btn"}) {
+            if (Tap(path)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Closes the message windows (their OK buttons); true when one was closed.
