@@ -175,7 +175,7 @@ void UIDisPlayView::OnDestroy() {
 
 void UIDisPlayView::Show() {
     UIBase::Show();
-    GetNode()->SetLocalPosition(UIManager::Initial()->IsAdaptive() ? AdaptiveRootPos : RootPos);
+    GetNode()->SetLocalPosition(RootPos);
     if (rt::Node* d = dynamic.Get()) {
         const rt::Vec3 p = d->LocalPosition();
         Place(d, rt::Vec3{0.0f, originPos, p.z});

@@ -32,8 +32,10 @@ public:
     static constexpr const char* BeginText = "<color=#ffffff>Begin</color>";
     static constexpr const char* CoolDownTag = "<color=#ff3600>";
     static constexpr const char* StartState = "Transition_start";
-    inline static const rt::Vec3 AdaptiveRootPos{0.0f, 100.0f, 0.0f};
-    inline static const rt::Vec3 RootPos{0.0f, 7.5f, 0.0f};
+    // The template anchors the money and settings to the screen's top edge and the feature
+    // buttons to the middle of the play area, as the stage map is, so one root place serves
+    // short and tall displays alike.
+    inline static const rt::Vec3 RootPos{0.0f, 0.0f, 0.0f};
     inline static const rt::Vec3 RaisedPos{0.0f, 400.0f, 0.0f};
     // Where MoveBack puts the feature buttons, and where MoveOut sends them.
     inline static const rt::Vec3 TaskRest{0.0f, 16.0f, 0.0f};
