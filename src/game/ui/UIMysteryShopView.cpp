@@ -145,6 +145,7 @@ void UIMysteryShopView::Close() {
         MessageManage::Initial()->Send(MessageEnum::CloseMysteryShop);
         return;
     }
+    rt::Tween::Kill(panel);   // a sway-in still running would fight the slide
     rt::Tween::Move(panel, ClosedPanel, CloseSeconds).OnComplete([] {
         UIManager::Initial()->UIClosePanel(UIPanel::UIMysteryShop);
         MessageManage::Initial()->Send(MessageEnum::CloseMysteryShop);
