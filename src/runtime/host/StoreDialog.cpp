@@ -105,6 +105,29 @@ void StoreDialog::DrawLabel(Renderer& r, const std::string& text, float height, 
     r.DrawTexture(label.id, label.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, false, false, color);
 }
 
+void StoreDialog::DrawTitle(Renderer& r, const std::string& text, float height, float cx, float cy, float maxWidth) {
+    // A title too long for one line breaks at the space nearest its middle.
+    int width = 0;
+    TTF_Font* font = FontCache::Get(kFont, std::max(8, static_cast<int>(height)), true);
+    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0 || width <= maxWidth) {
+        DrawLabel(r, text, height, cx, cy, kInk, true);
+        return;
+    }
+    size_t cut = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto distance = [&](size_t at) { return at > text.size() / 2 ? at - text.size() / 2 : text.size() / 2 - at; };
+        if (text[i] == ' ' && (cut == std::string::npos || distance(i) < distance(cut))) {
+            cut = i;
+        }
+    }
+    if (cut == std::string::npos) {
+        DrawLabel(r, text, height, cx, cy, kInk, true);
+        return;
+    }
+    DrawLabel(r, text.substr(0, cut), height, cx, cy - height * 0.6f, kInk, true);
+    DrawLabel(r, text.substr(cut + 1), height, cx, cy + height * 0.6f, kInk, true);
+}
+
 void StoreDialog::OnEnable() {
     GetScene()->System<RenderServer>().Add(this);
 }
@@ -162,7 +185,7 @@ void StoreDialog::Draw(Renderer& r, const RenderView& /*view*/) {
     DrawLabel(r, "Confirm purchase", line, cx, layout.header.y + layout.header.h * 0.5f, kPaper, true);
 
     const float body = layout.header.y + layout.header.h;
-    DrawLabel(r, asking->product.title, line * 1.15f, cx, body + card.h * 0.13f, kInk, true);
+    DrawTitle(r, asking->product.title, line * 1.15f, cx, body + card.h * 0.13f, card.w * 0.9f);
     DrawLabel(r, asking->product.price, line * 1.9f, cx, body + card.h * 0.31f, kBuyShade, true);
     DrawLabel(r, asking->consumable ? "Consumable pack" : "One-time purchase", line * 0.75f, cx,
               body + card.h * 0.47f, kMuted);

@@ -55,6 +55,8 @@ private:
     // One line of text centred on (cx, cy), `height` pixels tall; nothing when there is no font.
     void DrawLabel(Renderer& renderer, const std::string& text, float height, float cx, float cy, const Color& color,
                    bool bold = false);
+    // The product's title, on two lines when one would be wider than maxWidth.
+    void DrawTitle(Renderer& renderer, const std::string& text, float height, float cx, float cy, float maxWidth);
     void ClearLabels();
 
     struct Label {
