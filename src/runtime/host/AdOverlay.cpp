@@ -6,10 +6,8 @@
 #include "input/Input.h"
 #include "render/RenderServer.h"
 #include "render/Renderer.h"
-#include "ui/FontCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +27,6 @@ const Color kPaper{0.97f, 0.97f, 0.97f, 1.0f};
 const Color kMuted{0.55f, 0.57f, 0.62f, 1.0f};
 const Color kEarned{0.30f, 0.78f, 0.35f, 1.0f};
 const Color kBadge{0.98f, 0.78f, 0.18f, 1.0f};
-const char* const kFont = "Fonts/DejaVuSans.ttf";
 
 void Fill(Renderer& r, const Rect& rect, const Color& color) {
     r.FillRect(rect.x, rect.y, rect.w, rect.h, color);
@@ -134,41 +131,17 @@ AdOverlayLayout AdOverlayLayout::For(int width, int height, bool bannerAtTop) {
     return layout;
 }
 
-AdOverlay::~AdOverlay() {
-    ClearLabels();
-}
-
-void AdOverlay::ClearLabels() {
-    for (auto& [key, label] : labels) {
-        ReleaseTexture(label.id);
-        SDL_FreeSurface(label.surface);
-    }
-    labels.clear();
-}
+AdOverlay::~AdOverlay() = default;
 
 void AdOverlay::DrawLabel(Renderer& r, const std::string& text, float height, float cx, float cy, const Color& color,
                           bool bold) {
-    const int pixels = std::max(8, static_cast<int>(height));
-    const auto key = std::make_pair(std::make_pair(pixels, bold), text);
-    auto it = labels.find(key);
-    if (it == labels.end()) {
-        TTF_Font* font = FontCache::Get(kFont, pixels, bold);
-        if (font == nullptr) {
-            return;
-        }
-        if (labels.size() > 64) {
-            ClearLabels();
-        }
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (surface == nullptr) {
-            return;
-        }
-        it = labels.emplace(key, Label{surface, NewTextureId()}).first;
+    const OverlayLabels::Label* label = labels.Get(text, std::max(8, static_cast<int>(height)), bold);
+    if (label == nullptr) {
+        return;
     }
-    const Label& label = it->second;
-    const float w = static_cast<float>(label.surface->w);
-    const float h = static_cast<float>(label.surface->h);
-    r.DrawTexture(label.id, label.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, false, false, color);
+    const float w = static_cast<float>(label->surface->w);
+    const float h = static_cast<float>(label->surface->h);
+    r.DrawTexture(label->id, label->surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, false, false, color);
 }
 
 void AdOverlay::OnEnable() {

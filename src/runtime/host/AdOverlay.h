@@ -2,14 +2,12 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "host/OverlayLabels.h"
 #include "render/Drawable.h"
 #include "render/TextureId.h"
 
-#include <map>
 #include <string>
-#include <utility>
 
-struct SDL_Surface;
 
 namespace rt {
 
@@ -57,18 +55,12 @@ private:
     // One line of text centred on (cx, cy), `height` pixels tall; nothing when there is no font.
     void DrawLabel(Renderer& renderer, const std::string& text, float height, float cx, float cy, const Color& color,
                    bool bold = false);
-    void ClearLabels();
-
-    struct Label {
-        SDL_Surface* surface = nullptr;
-        TextureId id = 0;
-    };
 
     DesktopAdMediation* mediation = nullptr;
     bool pressOnClose = false;   // a press began on the close button
     bool pressOnCard = false;    // a press began on the ad itself
     // Rendered lines by pixel size, weight and text; the countdown makes a few per ad.
-    std::map<std::pair<std::pair<int, bool>, std::string>, Label> labels;
+    OverlayLabels labels{64};
 };
 
 } // namespace rt

@@ -30,7 +30,6 @@ const Color kBuy{0.16f, 0.66f, 0.30f, 1.0f};
 const Color kBuyShade{0.10f, 0.48f, 0.21f, 1.0f};
 const Color kCancel{0.86f, 0.87f, 0.90f, 1.0f};
 const Color kCancelShade{0.70f, 0.71f, 0.75f, 1.0f};
-const char* const kFont = "Fonts/DejaVuSans.ttf";
 
 void Fill(Renderer& r, const Rect& rect, const Color& color) {
     r.FillRect(rect.x, rect.y, rect.w, rect.h, color);
@@ -62,41 +61,15 @@ StoreDialogLayout StoreDialogLayout::For(int width, int height) {
     return layout;
 }
 
-StoreDialog::~StoreDialog() {
-    ClearLabels();
-}
-
-void StoreDialog::ClearLabels() {
-    for (auto& [key, label] : labels) {
-        ReleaseTexture(label.id);
-        SDL_FreeSurface(label.surface);
-    }
-    labels.clear();
-}
+StoreDialog::~StoreDialog() = default;
 
 void StoreDialog::DrawLabel(Renderer& r, const std::string& text, float height, float cx, float cy,
                             const Color& color, bool bold) {
-    if (text.empty()) {
+    const OverlayLabels::Label* found = labels.Get(text, std::max(8, static_cast<int>(height)), bold);
+    if (found == nullptr) {
         return;
     }
-    const int pixels = std::max(8, static_cast<int>(height));
-    const auto key = std::make_pair(std::make_pair(pixels, bold), text);
-    auto it = labels.find(key);
-    if (it == labels.end()) {
-        TTF_Font* font = FontCache::Get(kFont, pixels, bold);
-        if (font == nullptr) {
-            return;
-        }
-        if (labels.size() > 32) {
-            ClearLabels();
-        }
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (surface == nullptr) {
-            return;
-        }
-        it = labels.emplace(key, Label{surface, NewTextureId()}).first;
-    }
-    const Label& label = it->second;
+    const OverlayLabels::Label& label = *found;
     // A long product title shrinks to the sheet's width.
     const float maxWidth = store != nullptr ? StoreDialogLayout::For(r.Width(), r.Height()).card.w * 0.92f : 0.0f;
     const float fit = maxWidth > 0.0f && label.surface->w > maxWidth ? maxWidth / label.surface->w : 1.0f;
@@ -108,7 +81,7 @@ void StoreDialog::DrawLabel(Renderer& r, const std::string& text, float height, 
 void StoreDialog::DrawTitle(Renderer& r, const std::string& text, float height, float cx, float cy, float maxWidth) {
     // A title too long for one line breaks at the space nearest its middle.
     int width = 0;
-    TTF_Font* font = FontCache::Get(kFont, std::max(8, static_cast<int>(height)), true);
+    TTF_Font* font = FontCache::Get(OverlayLabels::kDefaultFont, std::max(8, static_cast<int>(height)), true);
     if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0 || width <= maxWidth) {
         DrawLabel(r, text, height, cx, cy, kInk, true);
         return;

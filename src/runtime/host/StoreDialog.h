@@ -2,14 +2,12 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "host/OverlayLabels.h"
 #include "render/Drawable.h"
 #include "render/TextureId.h"
 
-#include <map>
 #include <string>
-#include <utility>
 
-struct SDL_Surface;
 
 namespace rt {
 
@@ -57,17 +55,11 @@ private:
                    bool bold = false);
     // The product's title, on two lines when one would be wider than maxWidth.
     void DrawTitle(Renderer& renderer, const std::string& text, float height, float cx, float cy, float maxWidth);
-    void ClearLabels();
-
-    struct Label {
-        SDL_Surface* surface = nullptr;
-        TextureId id = 0;
-    };
 
     DesktopStore* store = nullptr;
     bool pressOnBuy = false;
     bool pressOnCancel = false;
-    std::map<std::pair<std::pair<int, bool>, std::string>, Label> labels;
+    OverlayLabels labels{32};
 };
 
 } // namespace rt
