@@ -188,12 +188,7 @@ void SelectCar::CloseAffirm() {
 
 void SelectCar::SelectCat() {
     if (buyType == kByVideo) {
-        rt::Handle<SelectCar> self(this);
-        SDKManager::Initial()->ShowRewardAd([self] {
-            if (SelectCar* car = self.Get()) {
-                car->BuyCarVideo();
-            }
-        });
+        SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &SelectCar::BuyCarVideo));
     } else if (buyType == 0) {
         Show(newCar, false);
         SelectCarAffirm();

@@ -110,12 +110,7 @@ void UIActivityErrorView::Refresh() {
     if (leaving) {
         return;
     }
-    rt::Handle<UIActivityErrorView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIActivityErrorView* view = self.Get()) {
-            view->OnRefreshWatched();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIActivityErrorView::OnRefreshWatched));
 }
 
 void UIActivityErrorView::OnRefreshWatched() {

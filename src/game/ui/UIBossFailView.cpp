@@ -156,12 +156,7 @@ void UIBossFailView::Restart() {
     if (left) {
         return;
     }
-    rt::Handle<UIBossFailView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIBossFailView* view = self.Get()) {
-            view->ADSRestart();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIBossFailView::ADSRestart));
 }
 
 void UIBossFailView::ADSRestart() {

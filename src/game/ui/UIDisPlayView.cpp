@@ -243,12 +243,7 @@ void UIDisPlayView::Recharge() {
         MessageManage::Initial()->Send(MessageEnum::NormalTipMessage);
         return;
     }
-    rt::Handle<UIDisPlayView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIDisPlayView* view = self.Get()) {
-            view->RechargePaid();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIDisPlayView::RechargePaid));
 }
 
 void UIDisPlayView::RechargePaid() {

@@ -154,12 +154,7 @@ void UIFailView::OnClickRestartBtn() {
     if (left) {
         return;
     }
-    rt::Handle<UIFailView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIFailView* view = self.Get()) {
-            view->ClickRestartBtn();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIFailView::ClickRestartBtn));
 }
 
 void UIFailView::ResetFight() {

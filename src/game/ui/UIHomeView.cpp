@@ -267,12 +267,7 @@ void UIHomeView::Upgrade(int propertyType) {
     }
     if (next->upgradeType == static_cast<int>(UpgradeType::Video)) {
         prop = propertyType;
-        rt::Handle<UIHomeView> self(this);
-        SDKManager::Initial()->ShowRewardAd([self] {
-            if (UIHomeView* view = self.Get()) {
-                view->UpgradeView();
-            }
-        });
+        SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIHomeView::UpgradeView));
         return;
     }
     if (next->upgradeType == static_cast<int>(UpgradeType::Money)) {

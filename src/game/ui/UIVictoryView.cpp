@@ -436,12 +436,7 @@ void UIVictoryView::OnClickGetRewardNormal() {
     if (left || bonusRound || waitingForNotice) {
         return;
     }
-    rt::Handle<UIVictoryView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIVictoryView* view = self.Get()) {
-            view->GetRewardNormalCallBack();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIVictoryView::GetRewardNormalCallBack));
 }
 
 void UIVictoryView::GetRewardNormalCallBack() {

@@ -85,12 +85,7 @@ void UIWorldFailView::Restart() {
     if (left) {
         return;
     }
-    rt::Handle<UIWorldFailView> self(this);
-    SDKManager::Initial()->ShowRewardAd([self] {
-        if (UIWorldFailView* view = self.Get()) {
-            view->ClickRestartBtn();
-        }
-    });
+    SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &UIWorldFailView::ClickRestartBtn));
 }
 
 void UIWorldFailView::ClickRestartBtn() {

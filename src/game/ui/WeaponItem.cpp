@@ -216,12 +216,7 @@ void WeaponItem::WeaponBuy() {
         ShowOwned();
         AudioManager::Initial()->PlayBuy();
     } else if (buy.purchase == kByVideo) {
-        rt::Handle<WeaponItem> self(this);
-        SDKManager::Initial()->ShowRewardAd([self] {
-            if (WeaponItem* item = self.Get()) {
-                item->BuyWeaponView();
-            }
-        });
+        SDKManager::Initial()->ShowRewardAd(rt::CallWhileAlive(this, &WeaponItem::BuyWeaponView));
     }
 }
 

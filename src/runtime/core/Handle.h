@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -46,5 +47,17 @@ private:
     T* pointer = nullptr;
     std::weak_ptr<LifeToken> token;
 };
+
+// A callback that calls `method` on `target` only if the target still exists when it runs (an
+// ad's reward may arrive after the screen that asked for it is gone).
+template <typename T>
+std::function<void()> CallWhileAlive(T* target, void (T::*method)()) {
+    const Handle<T> handle(target);
+    return [handle, method] {
+        if (T* alive = handle.Get()) {
+            (alive->*method)();
+        }
+    };
+}
 
 } // namespace rt
