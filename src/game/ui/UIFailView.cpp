@@ -63,9 +63,22 @@ void UIFailView::Awake() {
     tips = ComponentAt<rt::Text>(Widget("Tips/Text"));
 }
 
+const std::vector<std::string>& UIFailView::Hints() {
+    static const std::vector<std::string> hints = {"Hint: Correct weapon can be a multiplier effect",
+                                                   "Hint: Upgrading cars and weapons are vital",
+                                                   "Hint: Rare cars and weapons are stronger than the normal one"};
+    return hints;
+}
+
+std::string UIFailView::PickHint(const std::vector<std::string>& hints) {
+    if (hints.empty()) {
+        return {};
+    }
+    return hints[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(hints.size())))];
+}
+
 void UIFailView::Init() {
-    introduce = {"Hint: Correct weapon can be a multiplier effect", "Hint: Upgrading cars and weapons are vital",
-                 "Hint: Rare cars and weapons are stronger than the normal one"};
+    introduce = Hints();
 }
 
 void UIFailView::Start() {
@@ -105,8 +118,7 @@ void UIFailView::Show() {
         GAManager::Initial()->GADesignEvent(GADotID::Of(GADotID::GameFail, player->GetNumber()));
     }
     if (!introduce.empty()) {
-        const int pick = rt::Random::Range(0, static_cast<int>(introduce.size()));
-        SetText(tips, introduce[static_cast<size_t>(pick)]);
+        SetText(tips, PickHint(introduce));
     }
 }
 

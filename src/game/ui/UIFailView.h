@@ -36,6 +36,10 @@ public:
     static std::string Headline(const std::string& enemyName);
     // Both defeat screens ask for an interstitial on these terms.
     static bool WantsInterstitial(int group, int gateNumber);
+    // The hint lines a defeat screen picks from, the world boss's too.
+    static const std::vector<std::string>& Hints();
+    // One of `hints`, drawn at random; "" when there are none.
+    static std::string PickHint(const std::vector<std::string>& hints);
 
     std::vector<std::string> introduce;
     CheckPoin check;

@@ -3,7 +3,6 @@
 #include "app/MessageManage.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
-#include "core/Random.h"
 #include "data/ItemManager.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
@@ -13,6 +12,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "ui/UIFailView.h"
 #include "ui/UIManager.h"
 #include "ui/UIWorldBossView.h"
 #include "ui/WidgetHandles.h"
@@ -44,8 +44,7 @@ void UIWorldFailView::Awake() {
 }
 
 void UIWorldFailView::Init() {
-    introduce = {"Hint: Correct weapon can be a multiplier effect", "Hint: Upgrading cars and weapons are vital",
-                 "Hint: Rare cars and weapons are stronger than the normal one"};
+    introduce = UIFailView::Hints();
 }
 
 void UIWorldFailView::Start() {
@@ -66,8 +65,7 @@ void UIWorldFailView::Show() {
     UIBase::Show();
     left = false;
     if (!introduce.empty()) {
-        const int pick = rt::Random::Range(0, static_cast<int>(introduce.size()));
-        SetText(tips, introduce[static_cast<size_t>(pick)]);
+        SetText(tips, UIFailView::PickHint(introduce));
     }
     const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(UIWorldBossView::WorldBossId);
     const int life = row != nullptr ? row->life : 0;
