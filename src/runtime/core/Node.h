@@ -17,7 +17,7 @@ class Scene;
 // and components. Children and components are owned by their node; nodes are made through
 // Scene::CreateNode or Node::CreateChild and go away through Scene::Destroy (end of frame).
 //
-// The transform is 2D with the design's 3D vocabulary: position (x, y, z for drawing order),
+// The transform is 2D with a 3D vocabulary: position (x, y, z for drawing order),
 // euler angles in degrees (z turns in the plane; a turn of 180 about y mirrors the node in x,
 // as every enemy car is turned), and scale.
 class Node : public Object {
