@@ -60,6 +60,7 @@ TEST_F(VictoryScreen, CoinGateShowsTheAwardAndContinuePaysTheEarningsShare) {
     Open<UIVictoryView>(UIPanel::UIVictory);
     EXPECT_EQ(TextUnder(kAmount), "200");
     EXPECT_TRUE(ShownUnder(kAdButton));
+    EXPECT_FALSE(ShownUnder("VictoryPanel/Static/BonusArt"));
     EXPECT_TRUE(ShownUnder(kContinue));
     EXPECT_EQ(TextUnder(kContinue + std::string("/Text")), "Tap to continue");
     const int missions = Player()->GetMissionCount();
@@ -224,6 +225,7 @@ TEST_F(VictoryScreen, BonusRoundShowsItsOwnSumAndLeavesTheGateAlone) {
     Open<UIVictoryView>(UIPanel::UIVictory);
     EXPECT_EQ(TextUnder(kAmount), "1070");
     EXPECT_FALSE(ShownUnder(kAdButton));
+    EXPECT_TRUE(ShownUnder("VictoryPanel/Static/BonusArt"));   // the pile fills the offer's place
     PressUnder(kContinue);
     EXPECT_EQ(Money(), before + UIVictoryView::BonusPay(0, 7, upgrade));
     EXPECT_EQ(PlayerGate().gateNumber, 3);

@@ -128,6 +128,7 @@ void UIVictoryView::Awake() {
     restartShow.Reset(Widget("VictoryPanel/Static/RestartShow"));
     restartText = ComponentAt<rt::Text>(restartShow.Get());
     unlockBG.Reset(Widget("VictoryPanel/Static/UnlockBG"));
+    bonusArt = ComponentAt<rt::Image>(Widget("VictoryPanel/Static/BonusArt"));
     unlockImage = ComponentAt<rt::Image>(Widget("VictoryPanel/Static/UnlockBG/UnlockImage"));
     unlockText = ComponentAt<rt::Text>(Widget("VictoryPanel/Static/UnlockBG/UnlockText"));
     continueNode.Reset(Widget("VictoryPanel/Dynamic/ContinueBtn"));
@@ -208,6 +209,9 @@ void UIVictoryView::PreparePanel() {
     SetActive(confetti, true);
     SetActive(purchase, true);
     SetActive(rewardLine, true);
+    if (rt::Image* art = bonusArt.Get()) {
+        art->GetNode()->SetActive(bonusRound);
+    }
 
     if (bonusRound) {
         SetActive(adButtonNode, false);
@@ -221,6 +225,7 @@ void UIVictoryView::PreparePanel() {
         SetSprite(moneyIcon, IconFolder,
                   currencyType == CurrencyType::strongFossil ? "icon_material_40" : "icon_coin_40");
         SetText(awardMoney, std::to_string(BonusShown(interest, rewardCount)));
+        SetSprite(bonusArt, "UI/Shopping", currencyType == CurrencyType::strongFossil ? "gem_stack" : "coin_stack");
         return;
     }
 

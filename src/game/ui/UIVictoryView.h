@@ -122,6 +122,7 @@ private:
     rt::Handle<rt::Text> restartText;
     rt::Handle<rt::Node> unlockBG;
     rt::Handle<rt::Image> unlockImage;
+    rt::Handle<rt::Image> bonusArt;   // a pile of what a bonus round pays, where gates show their offers
     rt::Handle<rt::Text> unlockText;
     rt::Handle<rt::Node> continueNode;
     rt::Handle<rt::Button> continueButton;
