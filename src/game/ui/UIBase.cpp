@@ -4,6 +4,8 @@
 #include "core/Scene.h"
 #include "io/Props.h"
 
+#include <cstdio>
+
 UILayer UIBase::Ref() {
     return LayerType;
 }
@@ -38,4 +40,12 @@ void UIBase::Load(const rt::Props& props) {
         }
     }
     props.Bad("LayerType", "a layer name (\"Popup\") or number 0..6");
+}
+
+rt::Node* UIBase::Widget(const std::string& path) const {
+    rt::Node* node = GetNode()->Find(path);
+    if (node == nullptr) {
+        std::fprintf(stderr, "%s: the template has no %s\n", GetNode()->name.c_str(), path.c_str());
+    }
+    return node;
 }

@@ -3,6 +3,12 @@
 #include "core/Component.h"
 #include "ui/UILayer.h"
 
+#include <string>
+
+namespace rt {
+class Node;
+}
+
 // The contract between UIManager and every screen: the component on a screen template's root.
 class UIBase : public rt::Component {
 public:
@@ -22,4 +28,9 @@ public:
     virtual void Freeze();
 
     void Load(const rt::Props& props) override;
+
+protected:
+    // The widget at `path` under the screen's root; a path the template lacks is null, with one
+    // line on stderr naming the screen and the path.
+    rt::Node* Widget(const std::string& path) const;
 };

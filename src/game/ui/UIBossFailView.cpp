@@ -44,13 +44,6 @@ std::string Number(float value) {
 
 } // namespace
 
-rt::Node* UIBossFailView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIBossFail: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIBossFailView::Awake() {
     model = ModelManager::Initial()->GetT<UIBossFailModel>();

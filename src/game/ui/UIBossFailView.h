@@ -37,7 +37,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void ShowPrize();
     void ShowWeapon(int weaponId);
 

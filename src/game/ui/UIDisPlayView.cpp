@@ -20,8 +20,6 @@
 #include "ui/UIManager.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIDisPlayView);
 
 namespace {
@@ -76,14 +74,6 @@ bool InterestStage() {
 
 void UIDisPlayView::Awake() {
     FindWidgets();
-}
-
-rt::Node* UIDisPlayView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIDisPlay: the template has no %s\n", path.c_str());
-    }
-    return node;
 }
 
 void UIDisPlayView::FindWidgets() {

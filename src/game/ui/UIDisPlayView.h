@@ -96,7 +96,6 @@ public:
     static std::string CountdownText(int second);
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void FindWidgets();
     // The rewarded video of the money "+" was watched.
     void RechargePaid();

@@ -7,26 +7,13 @@
 #include "ui/UIManager.h"
 
 #include <cmath>
-#include <cstdio>
 
 RT_REGISTER_COMPONENT(UIEtchView);
 
-namespace {
-
-rt::Node* Widget(rt::Node* root, const char* path) {
-    rt::Node* node = root->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIEtch: the template has no %s\n", path);
-    }
-    return node;
-}
-
-} // namespace
-
 void UIEtchView::Awake() {
-    joystick.Reset(Widget(GetNode(), "Joystick"));
-    handle.Reset(Widget(GetNode(), "Joystick/Joy"));
-    direction.Reset(Widget(GetNode(), "Joystick/Direction"));
+    joystick.Reset(Widget("Joystick"));
+    handle.Reset(Widget("Joystick/Joy"));
+    direction.Reset(Widget("Joystick/Direction"));
 }
 
 void UIEtchView::Init() {

@@ -20,8 +20,6 @@
 #include "ui/UIStageModel.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIFailView);
 
 // ---- the rules --------------------------------------------------------------------------------
@@ -43,14 +41,6 @@ bool UIFailView::WantsInterstitial(int group, int gateNumber) {
 }
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIFailView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIFail: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIFailView::Awake() {
     restartShow = ComponentAt<rt::Image>(Widget("FailPanel/RestartShow"));

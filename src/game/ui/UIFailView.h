@@ -62,7 +62,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void ResetFight();
 
     rt::Handle<rt::Image> restartShow;

@@ -32,8 +32,6 @@
 #include "ui/UIManager.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIHomeView);
 
 namespace {
@@ -82,14 +80,6 @@ void UIHomeView::Awake() {
         ButtonEvent::Initial()->ClickButtonBreath(label->GetNode());
     }
     upgradeSound.Reset(AudioManager::Initial()->AddWaitSound(AudioSourcePanel::UpgradeSound, AudioPanel::Upgrade, 0.2f));
-}
-
-rt::Node* UIHomeView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIHome: the template has no %s\n", path.c_str());
-    }
-    return node;
 }
 
 void UIHomeView::FindWidgets() {

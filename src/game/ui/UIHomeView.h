@@ -89,7 +89,6 @@ public:
 
 private:
     void FindWidgets();
-    rt::Node* Widget(const std::string& path) const;
     // The button display of one property: price, gain, arrow and badges for its next level.
     void Lift(int propertyType);
     // The upgrade is paid: sound, effect, one level up, new display.

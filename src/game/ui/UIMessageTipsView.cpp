@@ -14,8 +14,6 @@
 #include "ui/Text.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIMessageTipsView);
 
 namespace {
@@ -31,14 +29,6 @@ constexpr int kAwardWeapon = 7;
 } // namespace
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIMessageTipsView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIMessageTips: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIMessageTipsView::Awake() {
     blackBG.Reset(Widget("RewardPanel"));

@@ -90,7 +90,6 @@ public:
     rt::Handle<rt::Node> getWeaponCarBuff;
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void BindOk(const std::string& window, void (UIMessageTipsView::*action)());
     // Shows the window (and the dim background when asked) and plays the opening animation.
     void Open(const rt::Handle<rt::Node>& window, bool withDim);

@@ -86,13 +86,6 @@ std::string UINoobMissionView::TimerText(int seconds) {
 
 // ---- making the screen ------------------------------------------------------------------------
 
-rt::Node* UINoobMissionView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UINoobMission: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UINoobMissionView::Awake() {
     const std::string content = kContent;

@@ -89,7 +89,6 @@ public:
     bool Closing() const { return closing; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void ShowPanel();
     // Collection texts, the four task buttons and the daily quest from the player's state now.
     void RefreshTasks();

@@ -68,13 +68,6 @@ bool PrimaryPressedThisFrame() {
 
 // ---- making the screen ------------------------------------------------------------------------
 
-rt::Node* UIRefitNewView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIRefitNew: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIRefitNewView::FindWidgets() {
     const std::string general = kGeneral;

@@ -110,7 +110,6 @@ public:
     rt::Node* Showcase() const { return showcase.Get(); }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void FindWidgets();
     // The depot reaches down to the screen's bottom edge whatever the display's height.
     void FitDepotToScreen();

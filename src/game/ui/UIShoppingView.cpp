@@ -18,8 +18,6 @@
 #include "ui/UIManager.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIShoppingView);
 
 namespace {
@@ -65,14 +63,6 @@ const UIShoppingView::Product* UIShoppingView::FindProduct(const std::string& bu
 }
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIShoppingView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIShopping: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIShoppingView::Awake() {
     const std::string list = ContentPath;

@@ -121,7 +121,6 @@ public:
     bool Closing() const { return closing; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     float ListY() const;
     void Buy(int productIndex);
     // The open shop, if any, refreshes after a grant.

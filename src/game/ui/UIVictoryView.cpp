@@ -23,8 +23,6 @@
 #include "ui/UIStageModel.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIVictoryView);
 
 namespace {
@@ -105,14 +103,6 @@ bool UIVictoryView::WantsInterstitial(bool bonusRound, int group, int gateNumber
 }
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIVictoryView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIVictory: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIVictoryView::Awake() {
     const std::string hint = "VictoryPanel/Static/VictoryHint/";

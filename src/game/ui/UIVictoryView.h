@@ -96,7 +96,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void PreparePanel();
     void GrantDebris(const AwardList& entry);
     void AccountPanel();

@@ -11,8 +11,6 @@
 #include "ui/UIWorldBossView.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIWorldBossAwardView);
 
 std::string UIWorldBossAwardView::PrizeIcon(int awardType, int rewardType, int rewardID) {
@@ -20,14 +18,6 @@ std::string UIWorldBossAwardView::PrizeIcon(int awardType, int rewardType, int r
         return std::to_string(rewardID);
     }
     return awardType == 1 ? "icon_coin_120" : "icon_material_120";
-}
-
-rt::Node* UIWorldBossAwardView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIWorldBossAward: the template has no %s\n", path.c_str());
-    }
-    return node;
 }
 
 void UIWorldBossAwardView::Awake() {

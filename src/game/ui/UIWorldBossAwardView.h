@@ -36,7 +36,6 @@ public:
     void Confirm();
 
 private:
-    rt::Node* Widget(const std::string& path) const;
 
     rt::Handle<rt::Node> window;
     rt::Handle<rt::Image> showWeapon;

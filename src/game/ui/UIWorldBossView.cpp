@@ -43,13 +43,6 @@ std::string UIWorldBossView::CoolDownText(int cd) {
 
 // ---- making the screen ------------------------------------------------------------------------
 
-rt::Node* UIWorldBossView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIWorldBoss: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIWorldBossView::Awake() {
     const std::string d = "Reality/Dynamic/";

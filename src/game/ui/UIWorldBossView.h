@@ -47,7 +47,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
     void ShowHealth();
     void ShowCoolDown();
     // The event is open, not over, and nothing has started from this opening yet.

@@ -17,19 +17,9 @@
 #include "ui/UIWorldBossView.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIWorldFailView);
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIWorldFailView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIWorldFail: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIWorldFailView::Awake() {
     const std::string d = "FailPanel/Dynamic/";

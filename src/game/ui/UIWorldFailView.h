@@ -40,7 +40,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
 
     rt::Handle<rt::Image> lifebar;
     rt::Handle<rt::Text> showHP;

@@ -16,8 +16,6 @@
 #include "ui/UIWorldBossView.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
-
 RT_REGISTER_COMPONENT(UIWorldVictoryView);
 
 namespace {
@@ -55,14 +53,6 @@ std::string UIWorldVictoryView::AwardText(int awardType, int award, int earnings
 }
 
 // ---- making the screen ------------------------------------------------------------------------
-
-rt::Node* UIWorldVictoryView::Widget(const std::string& path) const {
-    rt::Node* node = GetNode()->Find(path);
-    if (node == nullptr) {
-        std::fprintf(stderr, "UIWorldVictory: the template has no %s\n", path.c_str());
-    }
-    return node;
-}
 
 void UIWorldVictoryView::Awake() {
     const std::string hint = "VictoryPanel/Static/VictoryHint/";

@@ -48,7 +48,6 @@ public:
     bool HasLeft() const { return left; }
 
 private:
-    rt::Node* Widget(const std::string& path) const;
 
     rt::Handle<rt::Node> purchase;
     rt::Handle<rt::Text> hint1;
