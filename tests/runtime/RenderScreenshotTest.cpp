@@ -3,6 +3,7 @@
 #include "render/Camera.h"
 #include "render/ParticleEmitter.h"
 #include "render/SpriteRenderer.h"
+#include "render/TextureId.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
@@ -155,6 +156,39 @@ TEST_F(RenderScreenshotTest, TexturesNeverOutliveTheirPixels) {
     target.Draw(*scene);
     EXPECT_TRUE(Near(target.At(270, 480), 0, 255, 0));
     EXPECT_EQ(target.renderer->CachedTextureCount(), cached);
+}
+
+// A picture stretched far past the target (an arena's sky) is cut to what reaches the target
+// before the software copy: the quarters still land where the whole picture puts them, and a
+// stretch wholly off the target paints nothing.
+TEST_F(RenderScreenshotTest, AHugeStretchedPictureDrawsOnlyWhatIsOnTheTarget) {
+    SoftwareTarget target(200, 100);
+    auto picture = SolidSprite(2, 2, 0, 0, 0);
+    const auto paint = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        const SDL_Rect px{x, y, 1, 1};
+        SDL_FillRect(picture->surface, &px, SDL_MapRGBA(picture->surface->format, r, g, b, 255));
+    };
+    paint(0, 0, 255, 0, 0);
+    paint(1, 0, 0, 255, 0);
+    paint(0, 1, 0, 0, 255);
+    paint(1, 1, 255, 255, 0);
+    const rt::TextureId id = rt::NewTextureId();
+    // 2200 x 2200 is past what the renderer keeps pre-scaled; its centre is the target's.
+    target.renderer->DrawTexture(id, picture->surface, nullptr, {-1000.0f, -1050.0f, 2200.0f, 2200.0f}, false,
+                                 false, {1, 1, 1, 1});
+    SDL_RenderPresent(target.soft);
+    EXPECT_TRUE(Near(target.At(50, 25), 255, 0, 0));
+    EXPECT_TRUE(Near(target.At(150, 25), 0, 255, 0));
+    EXPECT_TRUE(Near(target.At(50, 75), 0, 0, 255));
+    EXPECT_TRUE(Near(target.At(150, 75), 255, 255, 0));
+
+    SDL_SetRenderDrawColor(target.soft, 10, 20, 30, 255);
+    SDL_RenderClear(target.soft);
+    target.renderer->DrawTexture(id, picture->surface, nullptr, {-5000.0f, 300.0f, 4000.0f, 3000.0f}, false, false,
+                                 {1, 1, 1, 1});
+    SDL_RenderPresent(target.soft);
+    EXPECT_TRUE(Near(target.At(100, 50), 10, 20, 30));
+    rt::ReleaseTexture(id);
 }
 
 TEST_F(RenderScreenshotTest, ParticlesBurstAndDie) {

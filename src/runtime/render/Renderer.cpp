@@ -14,6 +14,29 @@ std::vector<Renderer*>& LiveRenderers();
 
 namespace {
 
+// Cuts a picture drawn at `at` down to the whole picture pixels of `part` that reach a target
+// of width x height, and `at` with them; false when none does.
+bool VisiblePart(int width, int height, SDL_Rect& part, SDL_FRect& at) {
+    if (part.w <= 0 || part.h <= 0 || at.w <= 0.0f || at.h <= 0.0f) {
+        return false;
+    }
+    const float scaleX = at.w / static_cast<float>(part.w);
+    const float scaleY = at.h / static_cast<float>(part.h);
+    const float x0 = std::max(at.x, 0.0f), x1 = std::min(at.x + at.w, static_cast<float>(width));
+    const float y0 = std::max(at.y, 0.0f), y1 = std::min(at.y + at.h, static_cast<float>(height));
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    const int first = std::clamp(static_cast<int>(std::floor((x0 - at.x) / scaleX)), 0, part.w - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil((x1 - at.x) / scaleX)), first + 1, part.w);
+    const int top = std::clamp(static_cast<int>(std::floor((y0 - at.y) / scaleY)), 0, part.h - 1);
+    const int bottom = std::clamp(static_cast<int>(std::ceil((y1 - at.y) / scaleY)), top + 1, part.h);
+    at = {at.x + static_cast<float>(first) * scaleX, at.y + static_cast<float>(top) * scaleY,
+          static_cast<float>(last - first) * scaleX, static_cast<float>(bottom - top) * scaleY};
+    part = {part.x + first, part.y + top, last - first, bottom - top};
+    return true;
+}
+
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f);
 }
@@ -202,6 +225,19 @@ void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* 
                     return;
                 }
             }
+        }
+        if (software) {
+            // Too big for a pre-scaled copy (a sky stretched across the arena): only the
+            // picture rows and columns that reach the target are handed over, since the
+            // software copy otherwise works through the whole stretched picture, seen or not.
+            const SDL_Rect whole{0, 0, surface->w, surface->h};
+            SDL_Rect part = src != nullptr ? srcRect : whole;
+            SDL_FRect at = dstRect;
+            if (!VisiblePart(Width(), Height(), part, at)) {
+                return;
+            }
+            SDL_RenderCopyF(target, texture, &part, &at);
+            return;
         }
         SDL_RenderCopyF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect);
         return;
