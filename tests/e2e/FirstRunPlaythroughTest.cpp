@@ -389,8 +389,8 @@ protected:
     }
 
     // The boss beats the player, a video revives them (the boss keeps its damage) and the fight
-    // goes on; the result screen of the revived fight.
-    std::string LoseToTheBossThenRevive() {
+    // goes on, driven at the boss or sat out; the result screen of the revived fight.
+    std::string LoseToTheBossThenRevive(const std::string& revivedDrive) {
         std::string result;
         [&] {
             ASSERT_EQ(Fight(), "UIBossFail");
@@ -399,7 +399,7 @@ protected:
             want.daily += 1;
             ASSERT_TRUE(WaitFor([&] { return !game->IsShown("UIBossFail") && game->IsShown("UICombat"); }, 30.0));
             Do("wait 1");
-            result = Fight("right", false);
+            result = Fight(revivedDrive, false);
         }();
         return result;
     }
@@ -434,6 +434,14 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
             held = held || (weapon["weaponId"] == 60001 && weapon["weaponType"] == 1);
         }
         EXPECT_TRUE(held) << save["PlayerData"]["holdWeapon"].dump();
+        // The guide led to it: the gun now sits on the starter car's roof.
+        bool fitted = false;
+        for (const json& car : save["PlayerData"]["holdCar"]) {
+            for (const json& weapon : car["weapons"]) {
+                fitted = fitted || (car["id"] == 10001 && weapon["weaponType"] == 1 && weapon["weaponId"] == 60001);
+            }
+        }
+        EXPECT_TRUE(fitted) << save["PlayerData"]["holdCar"].dump();
         EXPECT_EQ(guideWalked, guideSequences[0].get<std::vector<std::string>>());
         EXPECT_EQ(save["PlayerData"]["guideIndex"]["guiIndex"], 1);
         EXPECT_EQ(save["PlayerData"]["playerGuide"][0]["hasDown"], true);
@@ -478,10 +486,11 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     std::filesystem::copy(dataDir, bossRunDir);
     const Expected beforeBoss = want;
     const int openCarBeforeBoss = openCar;
+    SetWeapons(false);
     Launch();
 
-    // 15, the boss: lost, revived by a video, lost again, left for the next stage.
-    ASSERT_EQ(LoseToTheBossThenRevive(), "UIBossFail") << "the revived boss fight was won";
+    // 15, the boss, unarmed: lost, revived by a video, lost again, left for the next stage.
+    ASSERT_EQ(LoseToTheBossThenRevive("none"), "UIBossFail") << "the revived boss fight was won";
     Tap(kBossNext);
     want.daily += 1;
     want.stage = 2;
@@ -491,13 +500,14 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     CheckStored("after leaving the boss");
     EXPECT_EQ(game->Save()["PlayerData"]["gate"]["seeBoos"], false);
 
+    Rearm();
     WinGate();   // 16, the first gate of stage 2
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ratingAsked, std::vector<int>{5}) << "the rating screen asks only at gate 5";
     Quit();
 
     // The other run: the coins of stage 1 go into Life and Defend first (the video rungs by
-    // video), then the boss is lost once, revived by a video, and beaten.
+    // video), then the boss is beaten with the guide's gun on the roof.
     dataDir = bossRunDir;
     want = beforeBoss;
     openCar = openCarBeforeBoss;
@@ -517,7 +527,7 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     EXPECT_GT(upgraded["PlayerData"]["property"][0]["propertylevel"], 0);
     want.money = upgraded["PlayerData"]["money"];
 
-    ASSERT_EQ(LoseToTheBossThenRevive(), "UIVictory") << "the revived boss fight was lost";
+    ASSERT_EQ(Fight(), "UIVictory") << "the boss beat the upgraded car";
     CloseTips();
     Tap(kContinue);
     PayWin(15, false);   // material, the row cleared first; on to stage 2 at gate 16

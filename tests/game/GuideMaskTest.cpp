@@ -14,8 +14,9 @@
 
 namespace {
 
-// The shipped guide screen over stand-ins for the widgets its first sequence names: the home's
-// garage button, then the garage's Roof tab and close button, each a pressable button.
+// The shipped guide screen over stand-ins for the widgets its sequences name: the home's garage
+// button, then the garage's Roof tab, the first roof weapon's Select, strengthen mode and close
+// button, each a pressable button.
 class GuideMaskTest : public UiTestScene {
 protected:
     void SetUp() override {
@@ -29,6 +30,10 @@ protected:
         MakeButton(permanent, "UIHome/Refit/Btn_Refit", {-300, -600});
         MakeButton(permanent, "UIHome/Dynamic/StartGame", {0, -400});
         MakeButton(permanent, "UIRefitNew/Reality/RefitPanel/General/Btn/Roof/RoofDown", {200, 300});
+        MakeButton(permanent,
+                   "UIRefitNew/Reality/RefitPanel/WeaponDepotPanel/WeaponDepot/WeaponViewport/WeaponContentRoof/"
+                   "WeaponItem/WeaponBtn/Btn_Select",
+                   {250, -100});
         MakeButton(permanent, "UIRefitNew/Reality/RefitPanel/General/Btn/Equip/Btn_Strengthen", {-200, 300});
         MakeButton(permanent, "UIRefitNew/Btn_Close", {400, 800});
         Frame();
@@ -82,13 +87,13 @@ protected:
     std::vector<std::string> presses;
 };
 
-TEST_F(GuideMaskTest, ThreePressesWalkTheSequenceThenTheIndexRisesAndTheScreenCloses) {
+TEST_F(GuideMaskTest, EachPressWalksTheSequenceThenTheIndexRisesAndTheScreenCloses) {
     const int index = PlayerDataManager::Initial()->GetGuideIndex();
     ASSERT_EQ(index, 0);
     GuideMask* mask = Open();
     ASSERT_NE(mask, nullptr);
     const std::vector<std::string> sequence = mask->CurrentSequence();
-    ASSERT_EQ(sequence.size(), 3u);
+    ASSERT_EQ(sequence.size(), 4u);   // garage, Roof tab, the gifted gun's Select, close
 
     for (size_t step = 0; step < sequence.size(); ++step) {
         ASSERT_NE(Mask(), nullptr) << "guide gone before step " << step;
@@ -115,11 +120,11 @@ TEST_F(GuideMaskTest, ThreePressesWalkTheSequenceThenTheIndexRisesAndTheScreenCl
     Frame(20);
     EXPECT_EQ(PlayerDataManager::Initial()->GetGuideIndex(), index + 1);
     EXPECT_EQ(UIManager::Initial()->Find(UIPanel::UIGuide), nullptr);
-    EXPECT_EQ(presses.size(), 3u);
+    EXPECT_EQ(presses.size(), sequence.size());
     // The guide's listener left with it: pressing again runs only the widget's own action.
     EXPECT_EQ(Tap(sequence[0]), "");
     Frame();
-    EXPECT_EQ(presses.size(), 4u);
+    EXPECT_EQ(presses.size(), sequence.size() + 1);
 }
 
 TEST_F(GuideMaskTest, TheSecondGuideRunsItsOwnSequenceFromItsFirstPath) {

@@ -133,6 +133,10 @@ void AddBuiltins(DriverState& s) {
     s.commands["tap"] = {"tap PATH",
         [](const auto& a) { return a.empty() ? std::string("expected: tap PATH") : std::string(); },
         [](App& app, const auto& a) -> std::string {
+            // A finger's press reaches the widgets only after the next frame has started the
+            // components made since the last one (a screen opened this frame binds its buttons
+            // there); a tap between frames does the same first.
+            app.GetScene().RunStarts();
             const std::string path = PathFrom(a, 0);
             Node* node = app.GetScene().FindPath(path);
             if (node == nullptr) return "no node at " + path;
