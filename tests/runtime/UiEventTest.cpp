@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 
+#include "loop/App.h"
 #include "loop/Driver.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
@@ -11,6 +12,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,36 @@ TEST_F(UiEventTest, DriverTapGoesThroughTheHitTest) {
     picture->AddComponent<rt::Image>();
     EXPECT_EQ(Events().Tap(*picture), "nothing at UICanvas/Picture takes a tap");
     EXPECT_EQ(clicks.size(), 1u);
+}
+
+// A screen that binds its button when it starts, as the game's screens do.
+class BindsOnStart : public rt::Component {
+public:
+    std::vector<std::string>* clicks = nullptr;
+    void Start() override {
+        GetNode()->GetComponent<rt::Button>()->onClick.AddListener([this] { clicks->push_back("bound"); });
+    }
+};
+
+// A screen opened in the frame just drawn has not started yet; the driver's tap, coming between
+// frames, still finds its button bound, as a finger's press in the next frame would.
+TEST_F(UiEventTest, DriverTapReachesAScreenOpenedThisFrame) {
+    rt::AppDef def;
+    def.headless = true;
+    rt::App app(def);
+    app.Start();
+    rt::Node* canvas = app.GetScene().CreateNode("UICanvas");
+    canvas->AddComponent<rt::Canvas>();
+    app.Frame();
+
+    rt::Node* screen = MakeRect(canvas, "UIVictory", {0, 0}, {400, 200});
+    screen->AddComponent<rt::Image>();
+    screen->AddComponent<rt::Button>();
+    screen->AddComponent<BindsOnStart>()->clicks = &clicks;
+    std::ostringstream out;
+    EXPECT_EQ(rt::Driver::Run(app, {"tap", "UIVictory"}, out), "");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"bound"}));
+    app.Leave();
 }
 
 TEST_F(UiEventTest, DragsScrollTheViewAndCancelTheClick) {
