@@ -82,22 +82,33 @@ void Enemy::OnDestroy() {
     bus.Remove(MessageEnum::EnemyDie, this, &Enemy::Die);
 }
 
+bool Enemy::RideForGate(const rt::WheelJoint2D& reference, float ratio, GateRide& out) {
+    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin();
+    if (row == nullptr) {
+        return false;
+    }
+    out.carID = row->carID;
+    out.weight = static_cast<float>(row->weight);
+    out.weightDiff = out.weight - static_cast<float>(ItemManager::Initial()->GetWeight(row->carID));
+    out.suspension = reference.Suspension();
+    out.suspension.frequency += out.weightDiff * ratio;
+    return true;
+}
+
 // The suspension follows the current gate's weight against the car's own: heavier gates ride
 // stiffer, lighter ones softer.
 void Enemy::ArrangeCarWheelFrequency() {
-    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin();
-    if (row == nullptr || !leftWhell) {
+    GateRide ride;
+    if (!leftWhell || !RideForGate(*leftWhell.Get(), frequencyRatio, ride)) {
         return;
     }
-    weight = static_cast<float>(row->weight);
-    carID = row->carID;
-    weightDiff = weight - static_cast<float>(ItemManager::Initial()->GetWeight(carID));
-    rt::JointSuspension2D suspension = leftWhell->Suspension();
-    afterArrangeFrequency = suspension.frequency + weightDiff * frequencyRatio;
-    suspension.frequency = afterArrangeFrequency;
+    carID = ride.carID;
+    weight = ride.weight;
+    weightDiff = ride.weightDiff;
+    afterArrangeFrequency = ride.suspension.frequency;
     for (auto [motor, joint] : Motors()) {
         (void)motor;
-        if (joint != nullptr) joint->SetSuspension(suspension);
+        if (joint != nullptr) joint->SetSuspension(ride.suspension);
     }
 }
 

@@ -52,6 +52,17 @@ public:
     // -1 when the enemy stands at or right of x, +1 when left of it.
     static int Direction(float enemyX, float playerX);
 
+    // What the current gate's weight does to an enemy car's ride: the gate's and the car's own
+    // weights, and the suspension of `reference` with its frequency raised by the difference
+    // times `ratio` (heavier gates ride stiffer). False without a gate row.
+    struct GateRide {
+        int carID = 0;
+        float weight = 0.0f;
+        float weightDiff = 0.0f;
+        rt::JointSuspension2D suspension;
+    };
+    static bool RideForGate(const rt::WheelJoint2D& reference, float ratio, GateRide& out);
+
     void Init(const CheckPoin& poin, rt::Node* shadowNode) override;
     void ArrangeCarWheelFrequency();
     void ChangeGame();

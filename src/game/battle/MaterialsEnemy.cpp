@@ -5,8 +5,6 @@
 #include "battle/CarEffects.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
-#include "data/CheckPointManager.h"
-#include "data/ItemManager.h"
 #include "physics/Rigidbody2D.h"
 #include "services/AudioManager.h"
 
@@ -67,18 +65,16 @@ void MaterialsEnemy::OnDestroy() {
 
 // As the two-wheeled enemy: the current gate's weight against the car's own sets the stiffness.
 void MaterialsEnemy::ArrangeCarWheelFrequency() {
-    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin();
-    if (row == nullptr || !leftWhell) {
+    Enemy::GateRide ride;
+    if (!leftWhell || !Enemy::RideForGate(*leftWhell.Get(), frequencyRatio, ride)) {
         return;
     }
-    weight = static_cast<float>(row->weight);
-    carID = row->carID;
-    weightDiff = weight - static_cast<float>(ItemManager::Initial()->GetWeight(carID));
-    rt::JointSuspension2D suspension = leftWhell->Suspension();
-    afterArrangeFrequency = suspension.frequency + weightDiff * frequencyRatio;
-    suspension.frequency = afterArrangeFrequency;
+    carID = ride.carID;
+    weight = ride.weight;
+    weightDiff = ride.weightDiff;
+    afterArrangeFrequency = ride.suspension.frequency;
     for (rt::WheelJoint2D* joint : {leftWhell.Get(), rightWhell.Get()}) {
-        if (joint != nullptr) joint->SetSuspension(suspension);
+        if (joint != nullptr) joint->SetSuspension(ride.suspension);
     }
 }
 

@@ -179,10 +179,7 @@ void UIBossFailView::Next() {
     player->Clear();
     // Leaving a result screen saves, as the other result screens do.
     player->Storage();
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIBossFail);
+    ui->ReturnHome(UIPanel::UIBossFail);
     bus->Send(MessageEnum::gateOrStageChange);
     bus->Send(MessageEnum::UIStageMoveBack);
     bus->Send(MessageEnum::CreatePlayer);

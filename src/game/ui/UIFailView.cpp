@@ -138,10 +138,7 @@ void UIFailView::OnClickNextBtn() {
         player->SetWeaponShow(GiftWeapon);
         ui->UIOpenPanel(UIPanel::UIGuide);
     }
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIFail);
+    ui->ReturnHome(UIPanel::UIFail);
     bus->Send(MessageEnum::gateOrStageChange);
     bus->Send(MessageEnum::UIStageMoveBack);
     bus->Send(MessageEnum::CreatePlayer);
@@ -162,10 +159,7 @@ void UIFailView::OnClickRestartBtn() {
 void UIFailView::ResetFight() {
     UIManager* ui = UIManager::Initial();
     MessageManage* bus = MessageManage::Initial();
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIFail);
+    ui->ReturnHome(UIPanel::UIFail);
     bus->Send(MessageEnum::CreatePlayer);
     bus->Send(MessageEnum::CreateSceneInfo);
     bus->Send(MessageEnum::Camera);

@@ -47,6 +47,13 @@ void UIManager::UIFreezePanel(UIPanel name) {
     }
 }
 
+void UIManager::ReturnHome(UIPanel result) {
+    UIOpenPanel(UIPanel::UIHome);
+    UIOpenPanel(UIPanel::UIDisPlay);
+    UIFreezePanel(UIPanel::UICombat);
+    UIFreezePanel(result);
+}
+
 UIBase* UIManager::Make(UIPanel name) {
     rt::Scene* scene = rt::Scene::Current();
     if (scene == nullptr) {

@@ -28,6 +28,9 @@ public:
     void UIOpenPanel(UIPanel name);
     void UIClosePanel(UIPanel name);
     void UIFreezePanel(UIPanel name);
+    // Leaving a fight's result screen: home and the hub come back, the fight HUD and `result`
+    // are frozen for the next fight.
+    void ReturnHome(UIPanel result);
 
     // The display is tall: height over width at least 2.0.
     bool IsAdaptive() const { return isAdaptive; }

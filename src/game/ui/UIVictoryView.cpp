@@ -464,14 +464,6 @@ void UIVictoryView::ClearMarkersIfRowEnds() {
     }
 }
 
-void UIVictoryView::BackHome() {
-    UIManager* ui = UIManager::Initial();
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIVictory);
-}
-
 void UIVictoryView::GameClear() {
     PlayerDataManager* player = PlayerDataManager::Initial();
     player->SeeBoos();
@@ -522,7 +514,7 @@ void UIVictoryView::RefreshNext() {
     bus->Send(MessageEnum::UIStageMoveBack);
     player->Storage();
 
-    BackHome();
+    UIManager::Initial()->ReturnHome(UIPanel::UIVictory);
     bus->Send(MessageEnum::CreatePlayer);
     bus->Send(MessageEnum::CreateSceneInfo);
     bus->Send(MessageEnum::Camera);
@@ -550,7 +542,7 @@ void UIVictoryView::Refresh() {
     player->ChangeActivityInterest();
     AudioManager::Initial()->StopSound(victoryAudio.Get());
     AudioManager::Initial()->PlayBackground();
-    BackHome();
+    UIManager::Initial()->ReturnHome(UIPanel::UIVictory);
     bus->Send(MessageEnum::UIStageMoveBack);
     bus->Send(MessageEnum::CreatePlayer);
     bus->Send(MessageEnum::CreateSceneInfo);

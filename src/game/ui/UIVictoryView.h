@@ -105,7 +105,6 @@ private:
     void RefreshNext();
     void Refresh();
     void GameClear();
-    void BackHome();
     void SetIcons(const char* small, const char* large, bool sizeLarge);
 
     rt::Handle<rt::Node> rewardBlock;      // "VictoryPanel/Static"

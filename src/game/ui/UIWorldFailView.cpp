@@ -101,10 +101,7 @@ void UIWorldFailView::Continue() {
     AudioManager::Initial()->PlayBackground();
     // The boss's damage and the cool-down are kept even if the app is closed before the next save.
     player->Storage();
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIWorldFail);
+    ui->ReturnHome(UIPanel::UIWorldFail);
     bus->Send(MessageEnum::gateOrStageChange);
     bus->Send(MessageEnum::UIStageMoveBack);
     bus->Send(MessageEnum::CreatePlayer);

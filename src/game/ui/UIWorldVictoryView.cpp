@@ -128,10 +128,7 @@ void UIWorldVictoryView::Next() {
     AudioManager::Initial()->PlayBackground();
     // The boss's defeat and its reward are kept even if the app is closed before the next save.
     player->Storage();
-    ui->UIOpenPanel(UIPanel::UIHome);
-    ui->UIOpenPanel(UIPanel::UIDisPlay);
-    ui->UIFreezePanel(UIPanel::UICombat);
-    ui->UIFreezePanel(UIPanel::UIWorldVictory);
+    ui->ReturnHome(UIPanel::UIWorldVictory);
     bus->Send(MessageEnum::UIStageMoveBack);
     bus->Send(MessageEnum::CreatePlayer);
     bus->Send(MessageEnum::CreateSceneInfo);
