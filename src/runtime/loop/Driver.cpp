@@ -30,26 +30,25 @@ DriverState& State();
 
 std::string DirectTap(App& app, Node& node, bool press);
 
+// Taps the node at `path` (or with `press` false only checks that it could); "" or why not.
+std::string TapAt(App& app, const std::string& path, bool press) {
+    Node* node = app.GetScene().FindPath(path);
+    if (node == nullptr) return "no node at " + path;
+    if (!node->ActiveInHierarchy()) return path + " is inactive";
+    if (!Input::PointerCapturedBy().empty()) return path + " is covered by " + Input::PointerCapturedBy();
+    const Driver::TapHandler& tap = State().tap;
+    return tap ? tap(app, *node, press) : DirectTap(app, *node, press);
+}
+
 // What a script needs to know before it taps: whether the node is there and shown, and why a tap
 // would not go through ("" when it would).
 nlohmann::json DescribeNode(App& app, const std::string& path) {
-    Node* node = app.GetScene().FindPath(path);
+    const Node* node = app.GetScene().FindPath(path);
     nlohmann::json out;
     out["path"] = path;
     out["exists"] = node != nullptr;
     out["active"] = node != nullptr && node->ActiveInHierarchy();
-    std::string refusal;
-    if (node == nullptr) {
-        refusal = "no node at " + path;
-    } else if (!node->ActiveInHierarchy()) {
-        refusal = path + " is inactive";
-    } else if (!Input::PointerCapturedBy().empty()) {
-        refusal = path + " is covered by " + Input::PointerCapturedBy();
-    } else {
-        const Driver::TapHandler& tap = State().tap;
-        refusal = tap ? tap(app, *node, false) : DirectTap(app, *node, false);
-    }
-    out["tap"] = refusal;
+    out["tap"] = TapAt(app, path, false);
     return out;
 }
 
@@ -137,13 +136,7 @@ void AddBuiltins(DriverState& s) {
             // components made since the last one (a screen opened this frame binds its buttons
             // there); a tap between frames does the same first.
             app.GetScene().RunStarts();
-            const std::string path = PathFrom(a, 0);
-            Node* node = app.GetScene().FindPath(path);
-            if (node == nullptr) return "no node at " + path;
-            if (!node->ActiveInHierarchy()) return path + " is inactive";
-            if (!Input::PointerCapturedBy().empty()) return path + " is covered by " + Input::PointerCapturedBy();
-            const Driver::TapHandler& tap = State().tap;
-            return tap ? tap(app, *node, true) : DirectTap(app, *node, true);
+            return TapAt(app, PathFrom(a, 0), true);
         }};
     s.commands["clock"] = {"clock +SECONDS | clock =UNIX_SECONDS",
         [](const auto& a) {
