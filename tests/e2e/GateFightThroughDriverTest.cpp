@@ -38,6 +38,20 @@ TEST(GateFightThroughDriver, AFirstGateRunsFromStartToItsEnd) {
     EXPECT_GT(fighting["playerInitHP"].get<double>(), 0.0);
     EXPECT_LT(fighting["gameTime"].get<double>(), approach["gameTime"].get<double>() + 0.001);
 
+    // Each car's body: the player was driven right on level ground, facing its rival.
+    for (const char* side : {"player", "enemy"}) {
+        const nlohmann::json& car = fighting[side];
+        ASSERT_TRUE(car.is_object()) << side << ": " << fighting.dump();
+        for (const char* field : {"x", "y", "angle", "vx", "vy"}) {
+            EXPECT_TRUE(car[field].is_number()) << side << "." << field;
+        }
+        EXPECT_GE(car["angle"].get<double>(), -180.0);
+        EXPECT_LE(car["angle"].get<double>(), 180.0);
+        EXPECT_TRUE(car["grounded"].is_boolean());
+    }
+    EXPECT_LT(approach["player"]["x"].get<double>(), approach["enemy"]["x"].get<double>());
+    EXPECT_GT(fighting["player"]["x"].get<double>(), approach["player"]["x"].get<double>());
+
     EXPECT_EQ(over["isGame"], false);
     const bool someoneDown = over["hpEnemy"].get<double>() <= 0.0 || over["hpPlayer"].get<double>() <= 0.0;
     const bool timeUp = over["gameTime"].get<double>() <= 0.0;

@@ -8,10 +8,12 @@
 #include "battle/ICarBody.h"
 #include "battle/ICombatView.h"
 #include "battle/ShakeCamera.h"
+#include "battle/WheelCollider.h"
 
 #include "SceneFixture.h"
 #include "app/MessageManage.h"
 #include "core/Node.h"
+#include "physics/Rigidbody2D.h"
 #include "render/Camera.h"
 
 #include <string>
@@ -350,6 +352,39 @@ TEST_F(CombatManagerTest, TheDumpShowsTheNumbersAndTheKind) {
     manager->SetIsActivity(false);
     manager->SetWorldBoss(true);
     EXPECT_EQ(FightDump::Describe()["kind"], "world");
+}
+
+TEST_F(CombatManagerTest, TheDumpGivesEachCarsBody) {
+    // No body yet: the side is null, the rest of the dump stands.
+    EXPECT_TRUE(FightDump::Describe()["player"].is_null());
+    EXPECT_TRUE(FightDump::Describe()["enemy"].is_null());
+
+    enemyCar->SetPosition({3.0f, -1.5f});
+    auto* rig = enemyCar->AddComponent<rt::Rigidbody2D>();
+    WheelCollider* sensor = scene->CreateNode("Wheel", enemyCar)->AddComponent<WheelCollider>();
+    Step();
+    rig->SetRotation(270.0f);
+    rig->SetVelocity({-4.0f, 2.5f});
+    sensor->isConnectGround = true;
+    const nlohmann::ordered_json enemy = FightDump::Describe()["enemy"];
+    EXPECT_NEAR(enemy["x"].get<double>(), 3.0, 1e-4);
+    EXPECT_NEAR(enemy["y"].get<double>(), -1.5, 1e-2);   // one step of gravity at most
+    EXPECT_NEAR(enemy["angle"].get<double>(), -90.0, 1e-3);
+    EXPECT_NEAR(enemy["vx"].get<double>(), -4.0, 1e-4);
+    EXPECT_NEAR(enemy["vy"].get<double>(), 2.5, 1e-4);
+    EXPECT_EQ(enemy["grounded"], true);
+    EXPECT_TRUE(FightDump::Describe()["player"].is_null());
+}
+
+TEST(FightDumpAngle, FoldsIntoOneTurnAroundUpright) {
+    const struct { float rotation, angle; } cases[] = {
+        {0.0f, 0.0f},     {45.0f, 45.0f},    {-45.0f, -45.0f}, {179.0f, 179.0f}, {181.0f, -179.0f},
+        {-181.0f, 179.0f}, {180.0f, 180.0f}, {-180.0f, 180.0f}, {270.0f, -90.0f}, {720.0f + 30.0f, 30.0f},
+        {-1080.0f - 100.0f, -100.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(FightDump::UprightAngle(c.rotation), c.angle, 1e-3) << c.rotation;
+    }
 }
 
 } // namespace

@@ -2,7 +2,35 @@
 
 #include "battle/CombatManager.h"
 #include "battle/FightState.h"
+#include "battle/WheelCollider.h"
+#include "core/Node.h"
 #include "loop/Driver.h"
+#include "physics/Rigidbody2D.h"
+
+#include <cmath>
+
+float FightDump::UprightAngle(float degrees) {
+    const float angle = std::remainder(degrees, 360.0f);
+    return angle == -180.0f ? 180.0f : angle;
+}
+
+nlohmann::ordered_json FightDump::CarState(const rt::Node* car) {
+    const rt::Rigidbody2D* body = car != nullptr ? car->GetComponent<rt::Rigidbody2D>() : nullptr;
+    if (body == nullptr) {
+        return nullptr;
+    }
+    const rt::Vec2 position = body->Position();
+    const rt::Vec2 velocity = body->Velocity();
+    const WheelCollider* sensor = car->GetComponentInChildren<WheelCollider>(true);
+    nlohmann::ordered_json out;
+    out["x"] = position.x;
+    out["y"] = position.y;
+    out["angle"] = UprightAngle(body->Rotation());
+    out["vx"] = velocity.x;
+    out["vy"] = velocity.y;
+    out["grounded"] = sensor != nullptr && sensor->isConnectGround;
+    return out;
+}
 
 nlohmann::ordered_json FightDump::Describe() {
     CombatManager* manager = CombatManager::Initial();
@@ -36,6 +64,8 @@ nlohmann::ordered_json FightDump::Describe() {
     out["isEnemy"] = s->isEnemy;
     out["enemyName"] = manager->GetName();
     out["pickAward"] = manager->GetPickAward();
+    out["player"] = CarState(manager->GetPlayer());
+    out["enemy"] = CarState(manager->GetEnemy());
     return out;
 }
 
