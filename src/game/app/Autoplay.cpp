@@ -1,7 +1,9 @@
 #include "app/Autoplay.h"
 
+#include "app/FightProbe.h"
 #include "app/ModelManager.h"
 #include "battle/CombatManager.h"
+#include "data/CheckPointManager.h"
 #include "data/PropertyManager.h"
 #include "data/UpgradeType.h"
 #include "battle/FightState.h"
@@ -13,12 +15,15 @@
 #include "save/CurrencyType.h"
 #include "save/Gate.h"
 #include "save/PlayerDataManager.h"
+#include "io/Settings.h"
 #include "ui/Button.h"
 #include "ui/GuideMask.h"
 #include "ui/UIHomeModel.h"
 #include "ui/UIManager.h"
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -108,6 +113,9 @@ public:
                         fightSeen = true;
                         fightBegin = simSeconds;
                         quietSeconds = backOffSeconds = 0.0;
+                        probe.Begin();
+                    } else {
+                        probe.Sample(app, static_cast<double>(kStepFrames) / rt::Time::targetFrameRate);
                     }
                     Steer(*fight);
                 } else if (fightSeen) {
@@ -144,6 +152,7 @@ public:
             log.fightSeconds = simSeconds - fightBegin;
         }
         Report(index, stage, gateNumber, log);
+        Record(stage, gateNumber, log);
         return !app.QuitRequested();
     }
 
@@ -311,6 +320,44 @@ private:
         return button != nullptr && button->IsInteractable() && !fightShown;
     }
 
+    // One JSON line per gate in <data folder>/autoplay.jsonl, for the balance report: the gate,
+    // the fight's outcome, what the player had, and the probe's figures.
+    void Record(int stage, int gateNumber, const GateLog& log) {
+        PlayerDataManager* save = PlayerDataManager::Initial();
+        nlohmann::ordered_json line;
+        line["seed"] = app.Def().seed;
+        line["gate"] = gateNumber;
+        line["stage"] = stage;
+        const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin(gateNumber);
+        const Map* map = row != nullptr ? CheckPointManager::Initial()->GetMap(row->map) : nullptr;
+        line["arena"] = map != nullptr ? map->mapName : "";
+        line["enemy"] = row != nullptr ? row->carID : 0;
+        line["pointType"] = row != nullptr ? row->pointType : -1;
+        line["result"] = log.result.substr(0, log.result.find(' '));
+        line["onTime"] = log.result.find("on time") != std::string::npos;
+        line["fightSeconds"] = std::round(log.fightSeconds * 10.0) / 10.0;
+        line["money"] = save->GetRealMoney(CurrencyType::Money);
+        line["material"] = save->GetRealMoney(CurrencyType::strongFossil);
+        std::string upgrades;
+        for (const PlayerProperty& p : save->GetProperty()) {
+            upgrades += (upgrades.empty() ? "" : "/") + std::to_string(p.propertylevel);
+        }
+        line["upgrades"] = upgrades;
+        line["car"] = save->GetSelectCar();
+        std::string weapons;
+        if (const PlayerHoldCar* car = save->GetCarAll(save->GetSelectCar())) {
+            for (const EquipWeapon& w : car->weapons) {
+                weapons += (weapons.empty() ? "" : " ") + std::to_string(w.weaponId) + "@" +
+                           std::to_string(save->GetWeaponReinforce(w.weaponId));
+            }
+        }
+        line["weapons"] = weapons;
+        line["note"] = log.note;
+        line.update(probe.Summary());
+        std::ofstream file(rt::Paths::DataDir() + "/autoplay.jsonl", std::ios::app);
+        file << line.dump() << "\n";
+    }
+
     void Report(int index, int stage, int gateNumber, const GateLog& log) {
         PlayerDataManager* save = PlayerDataManager::Initial();
         char line[256];
@@ -324,6 +371,7 @@ private:
 
     rt::App& app;
     std::ostream& out;
+    FightProbe probe;
     std::string lastDrive = "none";
     std::string lastRefusal;   // why the last tap did not go through
     float lastHpPlayer = 0.0f, lastHpEnemy = 0.0f;
