@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 
+#include "ui/NoBreak.h"
 #include "ui/RichText.h"
 #include "ui/Text.h"
 
@@ -90,6 +91,8 @@ TEST_F(UiTextTest, WrapsAtSpacesToTheWidth) {
     text->text = "Collect bonus as much as possible!";
     const rt::Vec2 wrapped = text->Prepare(0.5f, 400);
     text->wrap = false;
+    text->bestFit = false;   // overflowing on purpose: the width it would take
+    text->ellipsis = false;
     const rt::Vec2 single = text->Prepare(0.5f, 400);
     EXPECT_LE(wrapped.x, 400.5f);
     EXPECT_GT(single.x, 400.0f);
@@ -130,5 +133,87 @@ TEST_F(UiTextTest, MissingFontDrawsNothingAndCarriesOn) {
     target.Draw(*scene);
     EXPECT_EQ(text->RenderedSize().x, 0.0f);
 }
+
+} // namespace
+
+namespace {
+
+// A number and its unit never part: the space between them becomes a no-break space.
+TEST(UiTextNoBreak, JoinsNumbersToTheirUnits) {
+    const std::string nb = "\u00A0";
+    const struct {
+        const char* in;
+        std::string want;
+    } cases[] = {
+        {"Fires a round every 8 s.", "Fires a round every 8" + nb + "s."},
+        {"heals every 5 / s", "heals every 5" + nb + "/" + nb + "s"},
+        {"30 % more, 2 min left", "30" + nb + "% more, 2" + nb + "min left"},
+        {"gate 5 of 15", "gate 5 of 15"},              // "of" is no unit
+        {"s 5 s", "s 5" + nb + "s"},
+        {"Level 3\ns left", "Level 3\ns left"},        // a line break stays a break
+        {"8  s", "8  s"},                              // two spaces: set apart on purpose
+    };
+    for (const auto& c : cases) {
+        std::vector<rt::RichRun> runs{{c.in, false, {}}};
+        rt::JoinNumbersToUnits(runs);
+        EXPECT_EQ(runs[0].text, c.want) << c.in;
+    }
+    // Across colour runs: "<color=#F00>8</color> s".
+    std::vector<rt::RichRun> runs;
+    rt::ParseRichText("<color=#FF0000>8</color> s", runs);
+    rt::JoinNumbersToUnits(runs);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].text, nb + "s");
+}
+
+struct FitCase {
+    const char* text;
+    float fontSize;
+    rt::Vec2 box;      // canvas units
+    bool wrap;
+    bool shrinks;      // laid out below its font size
+    bool ellipsised;
+};
+
+class UiTextFitTest : public UiTestScene, public ::testing::WithParamInterface<FitCase> {};
+
+// At two canvas scales the laid-out block stays inside its box: shrunk down to the floor (60% of
+// the font size), then cut with an ellipsis; text that fits keeps its size.
+TEST_P(UiTextFitTest, StaysInsideItsBox) {
+    const FitCase& c = GetParam();
+    rt::Node* root = MakeCanvas();
+    rt::Node* node = MakeRect(root, "Label", {0, 0}, c.box);
+    auto* text = node->AddComponent<rt::Text>();
+    text->text = c.text;
+    text->fontSize = c.fontSize;
+    text->wrap = c.wrap;
+    text->bold = true;
+    for (float scale : {0.6667f, 1.0f}) {
+        const rt::Vec2 size = text->Prepare(scale, c.box);
+        if (c.box.x > 0.0f) EXPECT_LE(size.x, c.box.x + 0.01f) << c.text << " at " << scale;
+        EXPECT_EQ(text->FittedFontSize() < c.fontSize - 0.5f, c.shrinks) << c.text << " at " << scale;
+        EXPECT_GE(text->FittedFontSize(), c.fontSize * 0.6f - 1.0f) << c.text << " at " << scale;
+        EXPECT_EQ(text->Ellipsised(), c.ellipsised) << c.text << " at " << scale;
+        // The lines' ink fills no more than the box's height (their line box adds a little).
+        if (c.box.y > 0.0f) EXPECT_LE(size.y, c.box.y + text->FittedFontSize() * 0.2f) << c.text << " at " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, UiTextFitTest,
+    ::testing::Values(
+        FitCase{"Save", 40, {200, 60}, false, false, false},
+        // The world-boss award in its pill: one line, shrunk to fit.
+        FitCase{"20000 <color=#C0392B>+10000</color>", 56, {330, 70}, false, true, false},
+        // A nickname far longer than its field: the floor, then an ellipsis.
+        FitCase{"Sir Reginald Maximilian Thunderbolt the Third", 44, {380, 70}, false, true, true},
+        // Two lines fit the box once shrunk a little.
+        FitCase{"Fires a homing round at the enemy every 8 s.", 40, {420, 100}, true, true, false},
+        // Far too long for three lines even at the floor: cut on the last line that fits.
+        FitCase{"Fires a homing round at the enemy every 8 s. and keeps firing while the enemy is in "
+                "sight, doubling its damage on a boss and healing you by 5 / s meanwhile",
+                40, {420, 110}, true, true, true},
+        // A centre-placed label with no box keeps its size.
+        FitCase{"LEVEL-12", 48, {0, 0}, false, false, false}));
 
 } // namespace

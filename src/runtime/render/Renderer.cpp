@@ -37,6 +37,13 @@ bool VisiblePart(int width, int height, SDL_Rect& part, SDL_FRect& at) {
     return true;
 }
 
+SDL_Rect SnappedRect(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    return {x0, y0, std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x0),
+            std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y0)};
+}
+
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f);
 }
@@ -236,7 +243,10 @@ void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* 
             if (!VisiblePart(Width(), Height(), part, at)) {
                 return;
             }
-            SDL_RenderCopyF(target, texture, &part, &at);
+            // Whole-pixel edges: the software copy truncates a float size, and a part drawn
+            // 499.9997 pixels tall would leave an empty row between it and its neighbour.
+            const SDL_Rect snapped = SnappedRect(at);
+            SDL_RenderCopy(target, texture, &part, &snapped);
             return;
         }
         SDL_RenderCopyF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect);

@@ -4,6 +4,7 @@
 #include "io/Props.h"
 #include "render/Renderer.h"
 #include "ui/FontCache.h"
+#include "ui/NoBreak.h"
 #include "ui/RichText.h"
 #include "ui/UiPaint.h"
 
@@ -152,6 +153,71 @@ SDL_Surface* NewLayer(int w, int h) {
     return s;
 }
 
+constexpr const char* kEllipsis = "\u2026";
+
+int Widest(const std::vector<Line>& lines) {
+    int width = 0;
+    for (const Line& l : lines) {
+        width = std::max(width, l.width);
+    }
+    return width;
+}
+
+// Pixel height n lines take in a box: the line steps between them, and one em for the last
+// (the glyphs' ink; the font's line box adds a little leading above the accents).
+int BlockHeight(TTF_Font* font, int lines, int pixelSize, float lineSpacing) {
+    const int step = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+    return step * (lines - 1) + pixelSize;
+}
+
+bool Fits(TTF_Font* font, const std::vector<Line>& lines, int pixelSize, float lineSpacing, int boxWidth,
+          int boxHeight) {
+    return (boxWidth <= 0 || Widest(lines) <= boxWidth) &&
+           (boxHeight <= 0 ||
+            BlockHeight(font, static_cast<int>(lines.size()), pixelSize, lineSpacing) <= boxHeight);
+}
+
+std::string LineText(const Line& line) {
+    std::string all;
+    for (const Piece& p : line.pieces) {
+        all += p.text;
+    }
+    return all;
+}
+
+// Drops the last character (all its bytes) of a UTF-8 string.
+void PopCharacter(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) {
+        s.pop_back();
+    }
+    if (!s.empty()) {
+        s.pop_back();
+    }
+}
+
+// Cuts whole characters off the end of the line until it and an ellipsis fit the width.
+void Ellipsise(TTF_Font* font, Line& line, int width) {
+    while (!line.pieces.empty()) {
+        std::string& last = line.pieces.back().text;
+        while (!last.empty() && last.back() == ' ') {
+            last.pop_back();
+        }
+        if (last.empty()) {
+            line.pieces.pop_back();
+            continue;
+        }
+        if (MeasureJoined(font, LineText(line), kEllipsis) <= width) {
+            break;
+        }
+        PopCharacter(last);
+    }
+    if (line.pieces.empty()) {
+        line.pieces.push_back({0, "", 0});
+    }
+    line.pieces.back().text += kEllipsis;
+    line.width = Measure(font, LineText(line));
+}
+
 } // namespace
 
 Text::~Text() {
@@ -195,16 +261,29 @@ void Text::Load(const Props& props) {
     outlineWidth = props.Float("outlineWidth", outlineWidth);
     shadowColor = props.Colour("shadowColor", shadowColor);
     shadowOffset = props.Vector2("shadowOffset", shadowOffset);
+    bestFit = props.Bool("bestFit", bestFit);
+    minFontSize = props.Float("minFontSize", minFontSize);
+    ellipsis = props.Bool("ellipsis", ellipsis);
 }
 
-Vec2 Text::Prepare(float canvasScale, float rectWidth) {
+Vec2 Text::Prepare(float canvasScale, Vec2 rectSize) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
+    const float rectWidth = rectSize.x;
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectWidth * canvasScale))) : 0;
+    // A rectangle under two units across sets no limit: the label is placed by its centre.
+    constexpr float kNoLimit = 2.0f;
+    const int boxWidth = rectSize.x >= kNoLimit ? static_cast<int>(std::floor(rectSize.x * canvasScale + 0.01f)) : 0;
+    const int boxHeight = rectSize.y >= kNoLimit ? static_cast<int>(std::floor(rectSize.y * canvasScale + 0.01f)) : 0;
+    const float floorSize = minFontSize > 0.0f ? std::min(minFontSize, fontSize) : fontSize * 0.6f;
+    const int minPixelSize =
+        bestFit ? std::max(1, static_cast<int>(std::lround(floorSize * canvasScale))) : pixelSize;
     const int outlinePixels =
         outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * canvasScale))) : 0;
     const int align = Column(alignment);
     // Compared field by field, so that an unchanged label costs no copy of its text.
     const bool same = hasRender && rendered.pixelSize == pixelSize && rendered.wrapWidth == wrapWidth &&
+                      rendered.boxWidth == boxWidth && rendered.boxHeight == boxHeight &&
+                      rendered.minPixelSize == minPixelSize && rendered.ellipsis == ellipsis &&
                       rendered.outline == outlinePixels && rendered.align == align &&
                       rendered.lineSpacing == lineSpacing && rendered.bold == bold && rendered.rich == richText &&
                       rendered.text == text && rendered.font == font;
@@ -214,6 +293,10 @@ Vec2 Text::Prepare(float canvasScale, float rectWidth) {
         key.font = font;
         key.pixelSize = pixelSize;
         key.wrapWidth = wrapWidth;
+        key.boxWidth = boxWidth;
+        key.boxHeight = boxHeight;
+        key.minPixelSize = minPixelSize;
+        key.ellipsis = ellipsis;
         key.outline = outlinePixels;
         key.align = align;
         key.lineSpacing = lineSpacing;
@@ -232,12 +315,10 @@ void Text::Render(const Key& key) {
     hasRender = true;
     surfaceWidth = 0;
     surfaceHeight = 0;
+    fittedPixelSize = key.pixelSize;
+    ellipsised = false;
     ++renderCount;
     if (key.text.empty()) {
-        return;
-    }
-    TTF_Font* face = FontCache::Get(key.font, key.pixelSize, key.bold);
-    if (face == nullptr) {
         return;
     }
     std::vector<RichRun> runs;
@@ -246,11 +327,47 @@ void Text::Render(const Key& key) {
     } else {
         runs.push_back({key.text, false, Color{}});
     }
-    const std::vector<Line> lines = LayOut(face, runs, key.wrapWidth);
-    int width = 0;
-    for (const Line& l : lines) {
-        width = std::max(width, l.width);
+    JoinNumbersToUnits(runs);
+    // Best fit: from the font size down to the floor, until the block fits the rectangle. A
+    // single line shrinks straight to the size its width allows; wrapped text steps down.
+    int size = key.pixelSize;
+    TTF_Font* face = FontCache::Get(key.font, size, key.bold);
+    if (face == nullptr) {
+        return;
     }
+    std::vector<Line> lines = LayOut(face, runs, key.wrapWidth);
+    while (size > key.minPixelSize && !Fits(face, lines, size, key.lineSpacing, key.boxWidth, key.boxHeight)) {
+        int next = size - std::max(1, size / 16);
+        const int widest = Widest(lines);
+        if (key.wrapWidth == 0 && key.boxWidth > 0 && widest > key.boxWidth) {
+            next = std::min(next, static_cast<int>(static_cast<long long>(size) * key.boxWidth / widest));
+        }
+        size = std::max(key.minPixelSize, next);
+        TTF_Font* smaller = FontCache::Get(key.font, size, key.bold);
+        if (smaller == nullptr) {
+            break;
+        }
+        face = smaller;
+        lines = LayOut(face, runs, key.wrapWidth);
+    }
+    fittedPixelSize = size;
+    if (key.ellipsis && !Fits(face, lines, size, key.lineSpacing, key.boxWidth, key.boxHeight)) {
+        // Still too big at the floor: keep the lines that fit and end the last one in "…".
+        int keep = static_cast<int>(lines.size());
+        while (keep > 1 && key.boxHeight > 0 && BlockHeight(face, keep, size, key.lineSpacing) > key.boxHeight) {
+            --keep;
+        }
+        const bool cut = keep < static_cast<int>(lines.size());
+        lines.resize(static_cast<size_t>(keep));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool last = i + 1 == lines.size();
+            if ((key.boxWidth > 0 && lines[i].width > key.boxWidth) || (last && cut)) {
+                Ellipsise(face, lines[i], key.boxWidth > 0 ? key.boxWidth : lines[i].width);
+                ellipsised = true;
+            }
+        }
+    }
+    const int width = Widest(lines);
     const int lineHeight = TTF_FontHeight(face);
     const int step = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * key.lineSpacing)));
     const int height = lineHeight + step * (static_cast<int>(lines.size()) - 1);
@@ -269,7 +386,7 @@ void Text::Render(const Key& key) {
         tagged.surface = NewLayer(width, height);
         tagged.id = NewTextureId();
     }
-    TTF_Font* outlineFace = key.outline > 0 ? FontCache::Get(key.font, key.pixelSize, key.bold, key.outline) : nullptr;
+    TTF_Font* outlineFace = key.outline > 0 ? FontCache::Get(key.font, size, key.bold, key.outline) : nullptr;
     if (outlineFace != nullptr) {
         outline.surface = NewLayer(width + key.outline * 2, height + key.outline * 2);
         outline.id = NewTextureId();
@@ -304,7 +421,7 @@ void Text::Render(const Key& key) {
 }
 
 void Text::DrawUi(Renderer& renderer, const UiDrawContext& context) {
-    Prepare(context.canvasScale, context.size.x);
+    Prepare(context.canvasScale, context.size);
     if (base.surface == nullptr) {
         return;
     }
@@ -315,6 +432,13 @@ void Text::DrawUi(Renderer& renderer, const UiDrawContext& context) {
     Vec2 at = context.min;
     at.x += column == 0 ? 0.0f : column == 1 ? (context.size.x - block.x) * 0.5f : context.size.x - block.x;
     at.y += row == 2 ? 0.0f : row == 1 ? (context.size.y - block.y) * 0.5f : context.size.y - block.y;
+    // The glyphs were rendered at screen size: a whole-pixel corner draws them one to one.
+    const Affine2& m = context.toScreen;
+    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(m.a) > 1e-4f && std::fabs(m.d) > 1e-4f) {
+        const Vec2 corner = m.Apply(at);
+        at.x += (std::round(corner.x) - corner.x) / m.a;
+        at.y += (std::round(corner.y) - corner.y) / m.d;
+    }
     const PixelRect whole{0.0f, 0.0f, static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)};
     const float groupAlpha = context.alpha * tint.a * color.a;
 

@@ -25,7 +25,11 @@ namespace rt {
 //   "lineSpacing":   1.0      times the font's line height
 //   "outlineColor":  "#000000",  "outlineWidth": 0     canvas units; 0 draws no outline
 //   "shadowColor":   "#00000080", "shadowOffset": [0, 0]  canvas units (y up); 0 draws none
-// Lines also break at "\n". Text that does not fit overflows the rectangle (it is not cut).
+//   "bestFit":       true     shrink to fit the rectangle, down to "minFontSize"
+//   "minFontSize":   0        canvas units; 0 means 60% of fontSize
+//   "ellipsis":      true     what still does not fit at the floor is cut and ends in "…"
+// Lines also break at "\n", never between a number and its unit ("8 s.", "5 / s"). A rectangle
+// under two canvas units in a direction sets no limit in it (a label placed by its centre).
 class Text : public Graphic {
 public:
     enum class Align {
@@ -46,15 +50,24 @@ public:
     float outlineWidth = 0.0f;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
     Vec2 shadowOffset;
+    bool bestFit = true;
+    float minFontSize = 0.0f;
+    bool ellipsis = true;
 
     Text() { raycastTarget = true; }
     ~Text() override;
 
     void SetText(std::string value) { text = std::move(value); }
 
-    // Lays out and renders now if needed, for a canvas of that scale (pixels per canvas unit).
-    // Returns the laid-out size in canvas units.
-    Vec2 Prepare(float canvasScale, float rectWidth);
+    // Lays out and renders now if needed, for a canvas of that scale (pixels per canvas unit),
+    // fitted into a rectangle of that size (canvas units). Returns the laid-out size in canvas units.
+    Vec2 Prepare(float canvasScale, Vec2 rectSize);
+    // The same with no height limit: wrapping and fitting to the width only.
+    Vec2 Prepare(float canvasScale, float rectWidth) { return Prepare(canvasScale, Vec2{rectWidth, 0.0f}); }
+    // The font size the text was last laid out at, canvas units: fontSize, or less when shrunk.
+    float FittedFontSize() const { return fittedPixelSize / renderedScale; }
+    // Whether the last layout cut the text short with an ellipsis.
+    bool Ellipsised() const { return ellipsised; }
     // The size of the text as last laid out, canvas units.
     Vec2 RenderedSize() const { return renderedSize; }
     // How many times the pixels were rendered (a static label renders once).
@@ -73,6 +86,10 @@ private:
         std::string font;
         int pixelSize = 0;
         int wrapWidth = 0;   // pixels, 0 = no wrap
+        int boxWidth = 0;    // pixels, 0 = no limit
+        int boxHeight = 0;   // pixels, 0 = no limit
+        int minPixelSize = 0;
+        bool ellipsis = true;
         int outline = 0;     // pixels
         int align = 0;       // horizontal part only
         float lineSpacing = 1.0f;
@@ -93,6 +110,8 @@ private:
     Vec2 renderedSize;
     float renderedScale = 1.0f;
     int renderCount = 0;
+    int fittedPixelSize = 0;
+    bool ellipsised = false;
 };
 
 } // namespace rt

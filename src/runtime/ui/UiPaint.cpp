@@ -7,6 +7,14 @@
 
 namespace rt {
 
+void SnapSpan(float from, float to, float& snappedFrom, float& snappedTo) {
+    snappedFrom = std::round(from);
+    snappedTo = std::round(to);
+    if (snappedTo <= snappedFrom && to > from) {
+        snappedTo = snappedFrom + 1.0f;
+    }
+}
+
 void PaintRect(Renderer& renderer, const UiDrawContext& context, Vec2 min, Vec2 size, TextureId id,
                SDL_Surface* surface, const PixelRect& src, const Color& color) {
     if (color.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
@@ -21,10 +29,12 @@ void PaintRect(Renderer& renderer, const UiDrawContext& context, Vec2 min, Vec2 
         renderer.DrawQuad(id, surface, src, corners, color);
         return;
     }
-    const float x0 = std::min(corners[0].x, corners[2].x);
-    const float x1 = std::max(corners[0].x, corners[2].x);
-    const float y0 = std::min(corners[0].y, corners[2].y);
-    const float y1 = std::max(corners[0].y, corners[2].y);
+    // Each edge lands on the nearest whole pixel, so rectangles that share an edge in canvas units
+    // (the nine parts of a sliced frame, rows of a list) share it in pixels: no seam, no overlap.
+    // A part thinner than a pixel keeps one, so a hairline rule does not vanish.
+    float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+    SnapSpan(std::min(corners[0].x, corners[2].x), std::max(corners[0].x, corners[2].x), x0, x1);
+    SnapSpan(std::min(corners[0].y, corners[2].y), std::max(corners[0].y, corners[2].y), y0, y1);
     if (x1 < 0.0f || y1 < 0.0f || x0 > static_cast<float>(renderer.Width()) ||
         y0 > static_cast<float>(renderer.Height())) {
         return;
