@@ -13,6 +13,7 @@
 #include "core/Time.h"
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
+#include "data/PropertyManager.h"
 #include "physics/Rigidbody2D.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
@@ -22,8 +23,6 @@
 RT_REGISTER_COMPONENT(Player);
 
 namespace {
-
-constexpr int kWeightProperty = 3;
 
 bool IsRival(const rt::Collision2D& collision) {
     const rt::Node* other = collision.OtherNode();
@@ -108,6 +107,15 @@ void Player::OnDestroy() {
     bus.Remove(MessageEnum::PropertyChange, this, &Player::GetCarProperty);
 }
 
+const Property* Player::OwnPropertyRow(PropertyType type) const {
+    for (const PlayerProperty& p : playerProperty) {
+        if (p.propertyType == static_cast<int>(type)) {
+            return PropertyManager::GetPropertyRow(type, p.propertylevel);
+        }
+    }
+    return nullptr;
+}
+
 void Player::GetCarProperty() {
     const CarAll* car = ItemManager::Initial()->GetCarAll(PlayerDataManager::Initial()->GetSelectCar());
     if (car == nullptr) {
@@ -116,14 +124,8 @@ void Player::GetCarProperty() {
     speed = static_cast<float>(car->speed);
     weight = weightOri = static_cast<float>(car->weight);
     playerProperty = PlayerDataManager::Initial()->GetProperty();
-    const std::vector<Property>& rows = ConfigManager::Initial()->ConfigUpgrade.property;
-    for (const PlayerProperty& p : playerProperty) {
-        if (p.propertyType != kWeightProperty) continue;
-        for (const Property& row : rows) {
-            if (row.propertyType == kWeightProperty && row.level == p.propertylevel) {
-                weight = weight * static_cast<float>(row.upgradeValue) / 100.0f;
-            }
-        }
+    if (const Property* row = OwnPropertyRow(PropertyType::Weight)) {
+        weight = weight * static_cast<float>(row->upgradeValue) / 100.0f;
     }
     ScaleSpeed();
     speedOffset = speed - 10.0f;

@@ -2,6 +2,7 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "data/PropertyType.h"
 #include "physics/CollisionListener.h"
 #include "physics/WheelJoint2D.h"
 #include "save/PlayerData.h"
@@ -14,6 +15,7 @@ class Node;
 class Rigidbody2D;
 }
 class WheelCollider;
+struct Property;
 
 // The player's two-wheeled car driver: mounts the fitted weapons, reads the car's stats, drives
 // the wheel motors from the drive control and keeps the ground shadow under the car.
@@ -78,6 +80,8 @@ protected:
     virtual bool ReadsInputOnlyWhileDriving() const { return false; }
     virtual float RampCap() const { return -1.0f; }   // <= 0: no cap
     virtual void ScaleSpeed() {}
+    // The upgrade rung of the player's own level of that property; null without either.
+    const Property* OwnPropertyRow(PropertyType type) const;
     virtual void ApplyCarBonuses();
     virtual void FindWheels();
     // Every motor's working copy with its joint, in a fixed order.

@@ -3,13 +3,9 @@
 #include "battle/CarCombat.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
-#include "data/ConfigManager.h"
+#include "data/UpgradeConfig.h"
 
 RT_REGISTER_COMPONENT(PlayerMoreWheel);
-
-namespace {
-constexpr int kLifeProperty = 1;
-}
 
 void PlayerMoreWheel::FindWheels() {
     Player::FindWheels();
@@ -20,17 +16,10 @@ std::vector<std::pair<rt::JointMotor2D*, rt::WheelJoint2D*>> PlayerMoreWheel::Mo
     return {{&jmLeft, leftWhell.Get()}, {&jmRight, rightWhell.Get()}, {&jmMiddlet, middletWhell.Get()}};
 }
 
-// The first Life row of the player's level scales the speed stat.
+// The Life rung of the player's level scales the speed stat.
 void PlayerMoreWheel::ScaleSpeed() {
-    for (const PlayerProperty& p : playerProperty) {
-        if (p.propertyType != kLifeProperty) continue;
-        for (const Property& row : ConfigManager::Initial()->ConfigUpgrade.property) {
-            if (row.propertyType == kLifeProperty && row.level == p.propertylevel) {
-                speed = speed * static_cast<float>(row.upgradeValue) / 100.0f;
-                return;
-            }
-        }
-        return;
+    if (const Property* row = OwnPropertyRow(PropertyType::Life)) {
+        speed = speed * static_cast<float>(row->upgradeValue) / 100.0f;
     }
 }
 

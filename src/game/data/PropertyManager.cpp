@@ -1,5 +1,6 @@
 #include "data/PropertyManager.h"
 
+#include "data/ConfigManager.h"
 #include "save/PlayerDataManager.h"
 #include "services/GADotID.h"
 #include "services/GAManager.h"
@@ -38,4 +39,27 @@ std::string PropertyManager::LevelEventName(int type, int level) {
     default: return std::string();
     }
     return std::string(prefix) + std::to_string(level);
+}
+
+const Property* PropertyManager::GetPropertyRow(PropertyType type, int level) {
+    for (const Property& row : ConfigManager::Initial()->ConfigUpgrade.property) {
+        if (row.propertyType == static_cast<int>(type) && row.level == level) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+int PropertyManager::GetPropertyPercent(PropertyType type, int level) {
+    const Property* row = GetPropertyRow(type, level);
+    return row != nullptr ? row->upgradeValue : 0;
+}
+
+int PropertyManager::LevelIn(const std::vector<PlayerProperty>& list, PropertyType type) {
+    for (const PlayerProperty& entry : list) {
+        if (entry.propertyType == static_cast<int>(type)) {
+            return entry.propertylevel;
+        }
+    }
+    return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/Singleton.h"
+#include "data/PropertyType.h"
 #include "save/PlayerData.h"
 
 #include <string>
 #include <vector>
+
+struct Property;
 
 // Reads and raises the player's property levels (Life, Defend, Weight, Earnings). Works on the
 // player's own list, so a level raised here is the level the save writes.
@@ -24,6 +27,13 @@ public:
     // The analytics event of reaching `level` in property `type` ("upgrade_hp_Level_3"), or
     // empty for a type that is not a property.
     static std::string LevelEventName(int type, int level);
+
+    // The upgrade table's rung of property `type` at `level`; null without one.
+    static const Property* GetPropertyRow(PropertyType type, int level);
+    // The percent that rung applies; 0 without one.
+    static int GetPropertyPercent(PropertyType type, int level);
+    // The level of property `type` in a property list; 0 without an entry.
+    static int LevelIn(const std::vector<PlayerProperty>& list, PropertyType type);
 
     std::vector<PlayerProperty>* properties = nullptr;
 };

@@ -45,16 +45,15 @@ std::string UIActivityErrorView::IntroduceText(int seconds) {
 // ---- making the screen --------------------------------------------------------------------------
 
 void UIActivityErrorView::Awake() {
-    rt::Node* root = GetNode();
-    reality = rt::Handle<rt::Node>(root->Find("Reality"));
-    activityIcon = ComponentAt<rt::Image>(root->Find("Reality/Static/ActivityIcon"));
-    activity = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Explain/ActivityTime"));
-    introduce = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Introduce"));
-    close_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Close_Btn"));
-    begin_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Begin_Btn"));
-    refresh_Btn = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Refresh_Btn"));
-    beginText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Begin_Btn/Text"));
-    refreshText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Refresh_Btn/Text"));
+    reality = rt::Handle<rt::Node>(Widget("Reality"));
+    activityIcon = ComponentAt<rt::Image>(Widget("Reality/Static/ActivityIcon"));
+    activity = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Explain/ActivityTime"));
+    introduce = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Introduce"));
+    close_Btn = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Close_Btn"));
+    begin_Btn = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Begin_Btn"));
+    refresh_Btn = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Refresh_Btn"));
+    beginText = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Begin_Btn/Text"));
+    refreshText = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Refresh_Btn/Text"));
 }
 
 void UIActivityErrorView::Init() {

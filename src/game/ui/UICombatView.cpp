@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 RT_REGISTER_COMPONENT(UICombatView);
 
@@ -99,33 +98,25 @@ void UICombatView::OnDestroy() {
 }
 
 void UICombatView::FindWidgets() {
-    rt::Node* root = GetNode();
-    auto widget = [root](const char* path) {
-        rt::Node* node = root->Find(path);
-        if (node == nullptr) {
-            std::fprintf(stderr, "UICombat: the template has no %s\n", path);
-        }
-        return node;
-    };
-    playerHP = ComponentAt<rt::Slider>(widget("PlayerHP/HPBaseplate/HP"));
-    playerTweenFill = ComponentAt<rt::Image>(widget("PlayerHP/HPBaseplate/HP/Fill Area/TweenFill"));
-    playerHPShow = ComponentAt<rt::Text>(widget("PlayerHP/HPBaseplate/HPShow"));
-    playerNameShow = ComponentAt<rt::Text>(widget("PlayerHP/HPBaseplate/NameShow"));
-    enemyHP = ComponentAt<rt::Slider>(widget("EnemyHP/HPBaseplate/HP"));
-    enemyTweenFill = ComponentAt<rt::Image>(widget("EnemyHP/HPBaseplate/HP/Fill Area/TweenFill"));
-    enemyHPShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/HPShow"));
-    enemyNameShow = ComponentAt<rt::Text>(widget("EnemyHP/HPBaseplate/NameShow"));
-    countDown = ComponentAt<rt::Text>(widget("CountDown"));
-    playerPlate.Reset(widget("PlayerHP/HPBaseplate"));
-    enemyPlate.Reset(widget("EnemyHP/HPBaseplate"));
-    playerBar.Reset(widget("StatusBar/PlayerBar"));
-    enemyBar.Reset(widget("StatusBar/EnemyBar"));
-    introduceText = ComponentAt<rt::Text>(widget("Introduce"));
-    transition.Reset(widget("Transition"));
+    playerHP = ComponentAt<rt::Slider>(Widget("PlayerHP/HPBaseplate/HP"));
+    playerTweenFill = ComponentAt<rt::Image>(Widget("PlayerHP/HPBaseplate/HP/Fill Area/TweenFill"));
+    playerHPShow = ComponentAt<rt::Text>(Widget("PlayerHP/HPBaseplate/HPShow"));
+    playerNameShow = ComponentAt<rt::Text>(Widget("PlayerHP/HPBaseplate/NameShow"));
+    enemyHP = ComponentAt<rt::Slider>(Widget("EnemyHP/HPBaseplate/HP"));
+    enemyTweenFill = ComponentAt<rt::Image>(Widget("EnemyHP/HPBaseplate/HP/Fill Area/TweenFill"));
+    enemyHPShow = ComponentAt<rt::Text>(Widget("EnemyHP/HPBaseplate/HPShow"));
+    enemyNameShow = ComponentAt<rt::Text>(Widget("EnemyHP/HPBaseplate/NameShow"));
+    countDown = ComponentAt<rt::Text>(Widget("CountDown"));
+    playerPlate.Reset(Widget("PlayerHP/HPBaseplate"));
+    enemyPlate.Reset(Widget("EnemyHP/HPBaseplate"));
+    playerBar.Reset(Widget("StatusBar/PlayerBar"));
+    enemyBar.Reset(Widget("StatusBar/EnemyBar"));
+    introduceText = ComponentAt<rt::Text>(Widget("Introduce"));
+    transition.Reset(Widget("Transition"));
     testAnim = ComponentAt<rt::Animator>(transition.Get());
-    rewardHint.Reset(widget("RewardHint"));
-    reward_text = ComponentAt<rt::Text>(widget("RewardHint/Reward_text"));
-    reward_Icon = ComponentAt<rt::Image>(widget("RewardHint/Reward_Icon"));
+    rewardHint.Reset(Widget("RewardHint"));
+    reward_text = ComponentAt<rt::Text>(Widget("RewardHint/Reward_text"));
+    reward_Icon = ComponentAt<rt::Image>(Widget("RewardHint/Reward_Icon"));
 }
 
 void UICombatView::Init() {

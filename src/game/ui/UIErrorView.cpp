@@ -10,10 +10,9 @@
 RT_REGISTER_COMPONENT(UIErrorView);
 
 void UIErrorView::Awake() {
-    rt::Node* root = GetNode();
-    reality = rt::Handle<rt::Node>(root->Find("Reality"));
-    btn_Close = ComponentAt<rt::Button>(root->Find("Reality/Btn_Close"));
-    errorText = ComponentAt<rt::Text>(root->Find("Reality/ErrorBG/ErrorText"));
+    reality = rt::Handle<rt::Node>(Widget("Reality"));
+    btn_Close = ComponentAt<rt::Button>(Widget("Reality/Btn_Close"));
+    errorText = ComponentAt<rt::Text>(Widget("Reality/ErrorBG/ErrorText"));
 }
 
 void UIErrorView::Start() {

@@ -16,18 +16,17 @@
 RT_REGISTER_COMPONENT(UIEvaluateView);
 
 void UIEvaluateView::Awake() {
-    rt::Node* root = GetNode();
-    reality = rt::Handle<rt::Node>(root->Find("Reality"));
+    reality = rt::Handle<rt::Node>(Widget("Reality"));
     for (int i = 0; i < StarCount; ++i) {
-        rt::Node* star = root->Find("Reality/Dynamic/AllScore/Score" + std::to_string(i + 1));
+        rt::Node* star = Widget("Reality/Dynamic/AllScore/Score" + std::to_string(i + 1));
         scoreList[static_cast<size_t>(i)] = ComponentAt<rt::Image>(star);
         scoreButtons[static_cast<size_t>(i)] = ComponentAt<rt::Button>(star);
     }
-    btn_Accomplish = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Accomplish/Btn_Accomplish"));
-    accomplishText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Accomplish/Btn_Accomplish/Text"));
-    btn_Close = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Skip/Btn_Close"));
-    rate = ComponentAt<rt::Text>(root->Find("Reality/Static/Frame/FrameName"));
-    introduce = ComponentAt<rt::Text>(root->Find("Reality/Static/Introduce"));
+    btn_Accomplish = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Accomplish/Btn_Accomplish"));
+    accomplishText = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Accomplish/Btn_Accomplish/Text"));
+    btn_Close = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Skip/Btn_Close"));
+    rate = ComponentAt<rt::Text>(Widget("Reality/Static/Frame/FrameName"));
+    introduce = ComponentAt<rt::Text>(Widget("Reality/Static/Introduce"));
 }
 
 void UIEvaluateView::Start() {

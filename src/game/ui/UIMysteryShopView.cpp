@@ -34,16 +34,15 @@ std::string UIMysteryShopView::RefreshText(const std::string& countdown) {
 // ---- making the screen --------------------------------------------------------------------------
 
 void UIMysteryShopView::Awake() {
-    rt::Node* root = GetNode();
-    reality = rt::Handle<rt::Node>(root->Find("Black_bg"));
+    reality = rt::Handle<rt::Node>(Widget("Black_bg"));
     realityImage = ComponentAt<rt::Image>(reality.Get());
-    obj = rt::Handle<rt::Node>(root->Find("Black_bg/Dynamic"));
-    moneyText = ComponentAt<rt::Text>(root->Find("Black_bg/MoneyInterface/MoneyText"));
-    btn_Recharge = ComponentAt<rt::Button>(root->Find("Black_bg/MoneyInterface/Btn_Recharge"));
-    btn_Close = ComponentAt<rt::Button>(root->Find("Black_bg/Btn_Close"));
-    refreshText = ComponentAt<rt::Text>(root->Find("Black_bg/Dynamic/MysteryShop/Refresh/RefreshText"));
-    mysteryHead = ComponentAt<rt::Text>(root->Find("Black_bg/Dynamic/MysteryShop/Text"));
-    mysteryShopItem = rt::Handle<rt::Node>(root->Find("Black_bg/Dynamic/MysteryShopItem"));
+    obj = rt::Handle<rt::Node>(Widget("Black_bg/Dynamic"));
+    moneyText = ComponentAt<rt::Text>(Widget("Black_bg/MoneyInterface/MoneyText"));
+    btn_Recharge = ComponentAt<rt::Button>(Widget("Black_bg/MoneyInterface/Btn_Recharge"));
+    btn_Close = ComponentAt<rt::Button>(Widget("Black_bg/Btn_Close"));
+    refreshText = ComponentAt<rt::Text>(Widget("Black_bg/Dynamic/MysteryShop/Refresh/RefreshText"));
+    mysteryHead = ComponentAt<rt::Text>(Widget("Black_bg/Dynamic/MysteryShop/Text"));
+    mysteryShopItem = rt::Handle<rt::Node>(Widget("Black_bg/Dynamic/MysteryShopItem"));
 }
 
 void UIMysteryShopView::Start() {

@@ -15,7 +15,6 @@
 #include "ui/UIStageModel.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
 
 RT_REGISTER_COMPONENT(UINewStageView);
 
@@ -34,21 +33,13 @@ int UINewStageView::BossPictureGate(int gateNumber) {
 }
 
 void UINewStageView::Awake() {
-    rt::Node* root = GetNode();
-    auto widget = [root](const std::string& path) {
-        rt::Node* node = root->Find(path);
-        if (node == nullptr) {
-            std::fprintf(stderr, "UINewStage: the template has no %s\n", path.c_str());
-        }
-        return node;
-    };
-    stagePanle.Reset(widget(kPanel));
-    mission.Find(root, std::string(kPanel) + "/Mission");
-    level = ComponentAt<rt::Text>(widget(std::string(kStage) + "Level"));
-    bossBG.Reset(widget(std::string(kStage) + "BossBG"));
-    bossIcon = ComponentAt<rt::Image>(widget(std::string(kStage) + "BossIcon"));
-    bink.Reset(widget(std::string(kStage) + "Blink"));
-    if (rt::Node* list = widget(std::string(kStage) + "ProgressList")) {
+    stagePanle.Reset(Widget(kPanel));
+    mission.Find(Widget(std::string(kPanel) + "/Mission"));
+    level = ComponentAt<rt::Text>(Widget(std::string(kStage) + "Level"));
+    bossBG.Reset(Widget(std::string(kStage) + "BossBG"));
+    bossIcon = ComponentAt<rt::Image>(Widget(std::string(kStage) + "BossIcon"));
+    bink.Reset(Widget(std::string(kStage) + "Blink"));
+    if (rt::Node* list = Widget(std::string(kStage) + "ProgressList")) {
         for (int i = 0; i < list->ChildCount(); ++i) {
             images.push_back(ComponentAt<rt::Image>(list->GetChild(i)));
         }

@@ -31,21 +31,20 @@ rt::Node* UISettingView::NodeOf(const rt::Handle<rt::Button>& button) {
 }
 
 void UISettingView::Awake() {
-    rt::Node* root = GetNode();
-    reality = rt::Handle<rt::Node>(root->Find("Reality"));
-    field_Name = ComponentAt<rt::InputField>(root->Find("Reality/Dynamic/Account/Field_Name"));
-    placeholder = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Account/Field_Name/Placeholder"));
-    btn_Save = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Account/Btn_Save"));
-    saveText = ComponentAt<rt::Text>(root->Find("Reality/Dynamic/Account/Btn_Save/Text"));
-    btn_Music = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Vocality/Btn_Music"));
-    btn_Voice = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Vocality/Btn_Voice"));
-    btn_Shake = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Vocality/Btn_Shake"));
-    btn_RateUs = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Skip/Btn_RateUs"));
-    btn_Close = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Skip/Btn_Close"));
-    termsOfUse = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Skip/TermsOfUse"));
-    restore = ComponentAt<rt::Button>(root->Find("Reality/Dynamic/Restore"));
-    frameName = ComponentAt<rt::Text>(root->Find("Reality/Static/Frame/FrameName"));
-    nameIntroduce = ComponentAt<rt::Text>(root->Find("Reality/Static/PlayerName/NameIntroduce"));
+    reality = rt::Handle<rt::Node>(Widget("Reality"));
+    field_Name = ComponentAt<rt::InputField>(Widget("Reality/Dynamic/Account/Field_Name"));
+    placeholder = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Account/Field_Name/Placeholder"));
+    btn_Save = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Account/Btn_Save"));
+    saveText = ComponentAt<rt::Text>(Widget("Reality/Dynamic/Account/Btn_Save/Text"));
+    btn_Music = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Vocality/Btn_Music"));
+    btn_Voice = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Vocality/Btn_Voice"));
+    btn_Shake = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Vocality/Btn_Shake"));
+    btn_RateUs = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Skip/Btn_RateUs"));
+    btn_Close = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Skip/Btn_Close"));
+    termsOfUse = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Skip/TermsOfUse"));
+    restore = ComponentAt<rt::Button>(Widget("Reality/Dynamic/Restore"));
+    frameName = ComponentAt<rt::Text>(Widget("Reality/Static/Frame/FrameName"));
+    nameIntroduce = ComponentAt<rt::Text>(Widget("Reality/Static/PlayerName/NameIntroduce"));
 }
 
 void UISettingView::Start() {

@@ -6,8 +6,7 @@
 #include "ui/Text.h"
 #include "ui/UIStageModel.h"
 
-void UIStageMission::Find(rt::Node* root, const std::string& path) {
-    rt::Node* box = root != nullptr ? root->Find(path) : nullptr;
+void UIStageMission::Find(rt::Node* box) {
     mission.Reset(box);
     rt::Node* text = box != nullptr ? box->Find("Criteria") : nullptr;
     criteria.Reset(text != nullptr ? text->GetComponent<rt::Text>() : nullptr);

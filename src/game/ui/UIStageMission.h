@@ -17,7 +17,7 @@ struct UIStageMission {
     rt::Handle<rt::Text> criteria;
     rt::Handle<rt::Button> collect_Btn;
 
-    // The box at `path` under `root` ("…/Mission", with "Criteria" and "Collect_Btn" inside).
-    void Find(rt::Node* root, const std::string& path);
+    // Takes the mission box ("…/Mission", with "Criteria" and "Collect_Btn" inside); null leaves it empty.
+    void Find(rt::Node* box);
     void Show();
 };

@@ -20,7 +20,6 @@
 #include "ui/UIStageModel.h"
 #include "ui/WidgetHandles.h"
 
-#include <cstdio>
 
 RT_REGISTER_COMPONENT(UIStageView);
 
@@ -62,33 +61,25 @@ const char* UIStageView::ResultMark(int gateType) {
 
 void UIStageView::Awake() {
     model = ModelManager::Initial()->GetT<UIStageModel>();
-    rt::Node* root = GetNode();
-    auto widget = [root](const std::string& path) {
-        rt::Node* node = root->Find(path);
-        if (node == nullptr) {
-            std::fprintf(stderr, "UIStage: the template has no %s\n", path.c_str());
-        }
-        return node;
-    };
     const std::string slider = kSlider;
-    stageText = ComponentAt<rt::Text>(widget(slider + "StageNum/Text"));
-    bossChallengeObj.Reset(widget(slider + "ChallengeBossBtn"));
+    stageText = ComponentAt<rt::Text>(Widget(slider + "StageNum/Text"));
+    bossChallengeObj.Reset(Widget(slider + "ChallengeBossBtn"));
     bossChallenge_Btn = ComponentAt<rt::Button>(bossChallengeObj.Get());
-    bossChallenge_Text = ComponentAt<rt::Text>(widget(slider + "ChallengeBossBtn/Level_Text"));
-    dynamic.Reset(widget("Dynamic"));
-    slider_Obj.Reset(widget(slider + "StageNum"));
-    level_Obj.Reset(widget(slider + "LvSlider"));
+    bossChallenge_Text = ComponentAt<rt::Text>(Widget(slider + "ChallengeBossBtn/Level_Text"));
+    dynamic.Reset(Widget("Dynamic"));
+    slider_Obj.Reset(Widget(slider + "StageNum"));
+    level_Obj.Reset(Widget(slider + "LvSlider"));
     // The row's daily mission box is optional: where the progress panel carries the stage row,
     // the panel's own box stands for both.
-    mission.Find(root, slider + "LvSlider/Mission");
-    if (rt::Node* group = widget(slider + "LvSlider/levelGroup")) {
+    mission.Find(Widget(slider + "LvSlider/Mission"));
+    if (rt::Node* group = Widget(slider + "LvSlider/levelGroup")) {
         for (int i = 0; i < kRowSize && i < group->ChildCount(); ++i) {
             rt::Node* slot = group->GetChild(i);
             levelGroup.push_back(ComponentAt<rt::Image>(slot));
             markCircleGroup.push_back(ComponentAt<rt::Image>(slot->ChildCount() > 0 ? slot->GetChild(0) : nullptr));
         }
     }
-    transition.Reset(widget("Dynamic/Transition"));
+    transition.Reset(Widget("Dynamic/Transition"));
     testAnim = ComponentAt<rt::Animator>(transition.Get());
 
     GAManager::Initial()->GADesignEvent("Jumpboss_" + std::to_string(PlayerDataManager::Initial()->GetGate().stage));

@@ -8,6 +8,7 @@
 #include "core/Node.h"
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
+#include "data/PropertyManager.h"
 #include "render/Sprite.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
@@ -36,16 +37,6 @@ constexpr int kBossPoint = 1;
 
 const rt::Vec3 kPurchaseTall{273.0f, 806.4f, 0.0f};
 const rt::Vec3 kPurchaseShort{273.0f, 713.3f, 0.0f};
-
-// The Earnings percentage at a level; 0 when the table has no such row.
-int EarningsPercent(int level) {
-    for (const Property& row : ConfigManager::Initial()->ConfigUpgrade.property) {
-        if (row.propertyType == UIVictoryView::upgradeType && row.level == level) {
-            return row.upgradeValue;
-        }
-    }
-    return 0;
-}
 
 const AwardList* FindAward(int id) {
     for (const AwardList& entry : ConfigManager::Initial()->ConfigReward.awardList) {
@@ -185,13 +176,8 @@ void UIVictoryView::Show() {
 void UIVictoryView::PreparePanel() {
     PlayerDataManager* player = PlayerDataManager::Initial();
     GetMoneyChanged();
-    upgradeLevel = 0;
-    for (const PlayerProperty& p : player->GetProperty()) {
-        if (p.propertyType == upgradeType) {
-            upgradeLevel = p.propertylevel;
-        }
-    }
-    upgradeValue = EarningsPercent(upgradeLevel);
+    upgradeLevel = PropertyManager::LevelIn(player->GetProperty(), upgradeType);
+    upgradeValue = PropertyManager::GetPropertyPercent(upgradeType, upgradeLevel);
 
     // Every opening starts from the full panel; the branches below hide what they do not use.
     SetActive(rewardBlock, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PropertyType.h"
 #include "core/Handle.h"
 #include "data/CheckConfig.h"
 #include "save/CurrencyType.h"
@@ -22,7 +23,7 @@ class Text;
 // leaving the payment, the next gate or stage, the save and the way back home.
 class UIVictoryView : public UIBase {
 public:
-    static constexpr int upgradeType = 4;               // the Earnings property
+    static constexpr PropertyType upgradeType = PropertyType::Earnings;
     static constexpr int AdMultiplier = 10;             // the rewarded ad pays ten times the coins
     static constexpr int BonusMaterialExtra = 50;       // added to a material bonus round's pick-ups
     static constexpr int BonusCoinsPerPick = 10;

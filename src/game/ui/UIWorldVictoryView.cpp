@@ -6,6 +6,7 @@
 #include "core/Node.h"
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
+#include "data/PropertyManager.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
 #include "services/SDKManager.h"
@@ -28,18 +29,8 @@ const rt::Vec3 kPurchaseShort{273.0f, 713.3f, 0.0f};
 
 // The Earnings percentage of the player's Earnings level; 0 when the table has no such row.
 int EarningsPercent() {
-    int level = 0;
-    for (const PlayerProperty& p : PlayerDataManager::Initial()->GetProperty()) {
-        if (p.propertyType == UIWorldVictoryView::upgradeType) {
-            level = p.propertylevel;
-        }
-    }
-    for (const Property& row : ConfigManager::Initial()->ConfigUpgrade.property) {
-        if (row.propertyType == UIWorldVictoryView::upgradeType && row.level == level) {
-            return row.upgradeValue;
-        }
-    }
-    return 0;
+    const int level = PropertyManager::LevelIn(PlayerDataManager::Initial()->GetProperty(), UIWorldVictoryView::upgradeType);
+    return PropertyManager::GetPropertyPercent(UIWorldVictoryView::upgradeType, level);
 }
 
 } // namespace

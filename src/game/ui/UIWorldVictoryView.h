@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PropertyType.h"
 #include "core/Handle.h"
 #include "ui/UIBase.h"
 
@@ -17,7 +18,7 @@ class Text;
 // the coins with a shop button, and the way back home.
 class UIWorldVictoryView : public UIBase {
 public:
-    static constexpr int upgradeType = 4;   // the Earnings property
+    static constexpr PropertyType upgradeType = PropertyType::Earnings;
     static constexpr const char* ContinueLabel = "Tap to continue";
     static constexpr const char* RewardLabel = "Reward:";
     static constexpr const char* Headline =
