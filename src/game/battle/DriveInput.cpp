@@ -3,8 +3,6 @@
 #include "input/Input.h"
 #include "loop/Driver.h"
 
-#include <SDL_scancode.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +10,8 @@
 namespace {
 
 DriveDirection FromKeys() {
-    const bool left = rt::Input::KeyHeld(SDL_SCANCODE_LEFT) || rt::Input::KeyHeld(SDL_SCANCODE_A);
-    const bool right = rt::Input::KeyHeld(SDL_SCANCODE_RIGHT) || rt::Input::KeyHeld(SDL_SCANCODE_D);
+    const bool left = rt::Input::KeyHeld(rt::Key::Left) || rt::Input::KeyHeld(rt::Key::A);
+    const bool right = rt::Input::KeyHeld(rt::Key::Right) || rt::Input::KeyHeld(rt::Key::D);
     // Both held cancel out, as a thumb on each side of a pad would.
     if (left == right) {
         return DriveDirection::none;

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/ProcessReset.h"
 #include "io/Settings.h"
-#include "loop/Driver.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,17 +23,6 @@ std::unique_ptr<Analytics>& HostSlot() {
 
 // A new process starts with a fresh SDK (the file keeps what earlier runs wrote).
 const StaticReset resetHost{[] { HostSlot().reset(); }};
-
-// `dump analytics`: what this run has sent.
-const bool analyticsDump = [] {
-    Driver::AddDump("analytics", [] {
-        if (const auto* desktop = dynamic_cast<const DesktopAnalytics*>(&Analytics::Host())) {
-            return desktop->Summary();
-        }
-        return nlohmann::json::object();
-    });
-    return true;
-}();
 
 double NowSeconds() {
     // Milliseconds are plenty, and keep the lines short.

@@ -1,14 +1,34 @@
 #include "input/Input.h"
 
+#include <SDL_scancode.h>
+
 #include <array>
 
 namespace rt {
 
 namespace {
 
-std::array<bool, 512>& Keys() {
-    static std::array<bool, 512> keys{};
+std::array<bool, static_cast<size_t>(Key::Count)>& Keys() {
+    static std::array<bool, static_cast<size_t>(Key::Count)> keys{};
     return keys;
+}
+
+// The runtime's name of a scancode; Key::Count for keys nobody asks about.
+Key FromScancode(int scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    default: return Key::Count;
+    }
 }
 
 } // namespace
@@ -45,13 +65,14 @@ void Input::ReleasePointer() {
 }
 
 void Input::SetKey(int scancode, bool down) {
-    if (scancode >= 0 && scancode < static_cast<int>(Keys().size())) {
-        Keys()[static_cast<size_t>(scancode)] = down;
+    const Key key = FromScancode(scancode);
+    if (key != Key::Count) {
+        Keys()[static_cast<size_t>(key)] = down;
     }
 }
 
-bool Input::KeyHeld(int scancode) {
-    return scancode >= 0 && scancode < static_cast<int>(Keys().size()) && Keys()[static_cast<size_t>(scancode)];
+bool Input::KeyHeld(Key key) {
+    return key != Key::Count && Keys()[static_cast<size_t>(key)];
 }
 
 void Input::Reset() {

@@ -7,6 +7,22 @@
 
 namespace rt {
 
+// Keys the runtime names, so nothing above it needs the platform's key codes.
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Space,
+    Return,
+    Escape,
+    Count,
+};
+
 // Raw input of the current frame, in window pixels. The app loop fills it from SDL events (or
 // the driver from its commands); the UI event system and the driving code read it.
 class Input {
@@ -35,9 +51,9 @@ public:
     static void PushText(const std::string& text) { typed += text; }
     static const std::string& TypedText() { return typed; }
 
-    // Keys by SDL scancode.
+    // The platform reports keys by SDL scancode; the game asks by Key.
     static void SetKey(int scancode, bool down);
-    static bool KeyHeld(int scancode);
+    static bool KeyHeld(Key key);
     // Gamepad left stick x in -1..1 (d-pad folded in).
     static void SetGamepadX(float x) { gamepadX = x; }
     static float GamepadX() { return gamepadX; }

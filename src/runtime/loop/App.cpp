@@ -2,6 +2,7 @@
 
 #include "audio/AudioDevice.h"
 #include "core/Clock.h"
+#include "core/Presence.h"
 #include "core/ProcessReset.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -57,7 +58,10 @@ App::~App() {
     windowRenderer.reset();
     if (windowTarget != nullptr) SDL_DestroyRenderer(windowTarget);
     if (window != nullptr) SDL_DestroyWindow(window);
-    if (currentApp == this) currentApp = nullptr;
+    if (currentApp == this) {
+        currentApp = nullptr;
+        Presence::SetHasWindow(false);
+    }
 }
 
 App* App::Current() {
@@ -89,6 +93,7 @@ bool App::Open() {
         return false;
     }
     windowRenderer = std::make_unique<Renderer>(windowTarget);
+    Presence::SetHasWindow(true);
     Screen::width = windowRenderer->Width();
     Screen::height = windowRenderer->Height();
     return true;

@@ -26,7 +26,7 @@ public:
         std::function<std::string(App& app, const std::vector<std::string>& args)> run;
     };
     using Dump = std::function<nlohmann::json()>;
-    // Delivers a tap to a node; returns "" or why it cannot (the UI event system installs one
+    // Delivers a tap to a node; returns "" or why it cannot (the loop installs the UI event system's,
     // that hit-tests like a finger; the fallback calls the node's pointer handlers directly).
     // With `press` false it only says whether the tap would go through.
     using TapHandler = std::function<std::string(App& app, Node& node, bool press)>;

@@ -3,8 +3,6 @@
 #include "core/Node.h"
 #include "input/Input.h"
 #include "input/PointerHandler.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
 #include "ui/Canvas.h"
 #include "ui/Graphic.h"
 #include "ui/InputField.h"
@@ -102,32 +100,9 @@ std::string DirectTap(Node& node, bool press) {
     return {};
 }
 
-void InstallDriverHooks() {
-    Driver::SetTapHandler(
-        [](App& /*app*/, Node& node, bool press) { return node.GetScene()->System<EventSystem>().Tap(node, press); });
-    Driver::AddCommand("type", {"type TEXT",
-        [](const std::vector<std::string>& args) {
-            return args.empty() ? std::string("expected: type TEXT") : std::string();
-        },
-        [](App& app, const std::vector<std::string>& args) -> std::string {
-            InputField* field = app.GetScene().System<EventSystem>().Focus();
-            if (field == nullptr) {
-                return "no input field has the focus";
-            }
-            std::string text;
-            for (const std::string& word : args) {
-                text += (text.empty() ? "" : " ") + word;
-            }
-            field->Insert(text);
-            return {};
-        }});
-}
-
 } // namespace
 
-EventSystem::EventSystem(Scene& scene_) : scene(scene_) {
-    InstallDriverHooks();
-}
+EventSystem::EventSystem(Scene& scene_) : scene(scene_) {}
 
 void EventSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {

@@ -1,0 +1,99 @@
+// The driver's commands that steer the desktop host stand-ins. They live here, above the hosts,
+// so that nothing below the loop knows the driver.
+#include "host/AdMediation.h"
+#include "host/Analytics.h"
+#include "host/DesktopAdMediation.h"
+#include "host/DesktopStore.h"
+#include "host/Store.h"
+#include "loop/Driver.h"
+
+namespace rt {
+
+namespace {
+
+bool ParseAdOutcome(const std::string& word, AdOutcome& out) {
+    if (word == "ok") out = AdOutcome::Watched;
+    else if (word == "fail") out = AdOutcome::ClosedEarly;
+    else if (word == "noload") out = AdOutcome::NoLoad;
+    else return false;
+    return true;
+}
+
+bool ParseStoreOutcome(const std::string& word, StoreOutcome& out) {
+    if (word == "ok") out = StoreOutcome::Buy;
+    else if (word == "cancel") out = StoreOutcome::Cancel;
+    else if (word == "fail") out = StoreOutcome::Fail;
+    else return false;
+    return true;
+}
+
+// `KIND next WORD`: decides what a desktop stand-in does next. `apply` returns "" or why the host
+// cannot be steered.
+template <class Outcome>
+Driver::Command NextOutcomeCommand(std::string usage, bool (*parse)(const std::string&, Outcome&),
+                                   std::string (*apply)(Outcome)) {
+    return {usage,
+        [usage, parse](const std::vector<std::string>& a) {
+            Outcome outcome{};
+            return a.size() == 2 && a[0] == "next" && parse(a[1], outcome) ? std::string()
+                                                                         : "expected: " + usage;
+        },
+        [parse, apply](App&, const std::vector<std::string>& a) -> std::string {
+            Outcome outcome{};
+            parse(a[1], outcome);
+            return apply(outcome);
+        }};
+}
+
+// `ad next ok|fail|noload` and `store next ok|cancel|fail` (see the README).
+const bool nextCommands = [] {
+    Driver::AddCommand("ad", NextOutcomeCommand<AdOutcome>("ad next ok|fail|noload", ParseAdOutcome,
+        [](AdOutcome outcome) -> std::string {
+            auto* desktop = dynamic_cast<DesktopAdMediation*>(&AdMediation::Host());
+            if (desktop == nullptr) {
+                return "the ads come from a host mediation that the driver cannot steer";
+            }
+            desktop->SetNextOutcome(outcome);
+            return {};
+        }));
+    Driver::AddCommand("store", NextOutcomeCommand<StoreOutcome>("store next ok|cancel|fail", ParseStoreOutcome,
+        [](StoreOutcome outcome) -> std::string {
+            auto* desktop = dynamic_cast<DesktopStore*>(&Store::Host());
+            if (desktop == nullptr) {
+                return "the store is a host store that the driver cannot steer";
+            }
+            desktop->SetNextOutcome(outcome);
+            return {};
+        }));
+    return true;
+}();
+
+// `host NAME ARG`: a report from the host activity, as if its store had sent it.
+const bool hostCommand = [] {
+    Driver::AddCommand("host", {"host OnNetwork|OnAccomplish ARG",
+        [](const std::vector<std::string>& a) {
+            return a.size() == 2 && (a[0] == "OnNetwork" || a[0] == "OnAccomplish")
+                       ? std::string()
+                       : std::string("expected: host OnNetwork|OnAccomplish ARG");
+        },
+        [](App&, const std::vector<std::string>& a) -> std::string {
+            Store::Host().Deliver(a[0], a[1]);
+            return {};
+        }});
+    return true;
+}();
+
+// `dump analytics`: what this run has sent.
+const bool analyticsDump = [] {
+    Driver::AddDump("analytics", [] {
+        if (const auto* desktop = dynamic_cast<const DesktopAnalytics*>(&Analytics::Host())) {
+            return desktop->Summary();
+        }
+        return nlohmann::json::object();
+    });
+    return true;
+}();
+
+} // namespace
+
+} // namespace rt
