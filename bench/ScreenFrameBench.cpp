@@ -2,7 +2,9 @@
 // it (the "Scene/Start" template, a fresh save in a temporary folder, no time server), each frame
 // the app loop's update followed by the render server drawing into a software renderer, as the
 // windowed game draws into its window. Screens are reached as a player reaches them, by tapping
-// their buttons through the driver's hit test. Args: the frame size in pixels.
+// their buttons through the driver's hit test. Named ScreenFrame/SCREEN/WIDTHxHEIGHT; an iteration
+// is kFrames frames, and the counters give the whole frame's median and 99th percentile (p50_ms,
+// p99_ms), its mean (frame_ms) and the drawing's mean share of it (draw_ms).
 
 #include "app/Main.h"
 #include "battle/CombatManager.h"
@@ -26,15 +28,18 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kClockStart = 1767225600.0;  // 2026-01-01 00:00 UTC, as the driver tests use
+constexpr int kFrames = 600;                  // an iteration: ten seconds of game
 
 // The same start scene as the binary's main.
 void BuildStartScene(rt::Scene& scene) {
@@ -108,12 +113,16 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // The app's frame, then the drawing a window would get after it.
-    void Frame() {
-        app->Frame();
+    // Returns the whole frame's seconds.
+    double Frame() {
         const auto begin = std::chrono::steady_clock::now();
+        app->Frame();
+        const auto drawn = std::chrono::steady_clock::now();
         app->GetScene().System<rt::RenderServer>().Render(*renderer);
         SDL_RenderPresent(soft);
-        drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const auto end = std::chrono::steady_clock::now();
+        drawSeconds += std::chrono::duration<double>(end - drawn).count();
+        return std::chrono::duration<double>(end - begin).count();
     }
     void Seconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) Frame();
@@ -136,18 +145,44 @@ private:
     std::unique_ptr<rt::Renderer> renderer;
 };
 
-// The measured frames, with the drawing's share of them as a counter.
-void Measure(benchmark::State& state, GameSession& game) {
-    game.drawSeconds = 0.0;
-    for (auto _ : state) {
-        game.Frame();
+double Percentile(std::vector<double>& values, double fraction) {
+    if (values.empty()) {
+        return 0.0;
     }
-    state.counters["draw_ms"] = benchmark::Counter(game.drawSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
 }
 
-void HomeFrame(benchmark::State& state) {
-    GameSession game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// The measured frames, kFrames to an iteration (so that the percentiles rest on enough of them
+// without a suffix on the name), each one's time kept. `beforeFrame` runs outside the clock.
+template <typename BeforeFrame>
+void Measure(benchmark::State& state, GameSession& game, BeforeFrame beforeFrame) {
+    game.drawSeconds = 0.0;
+    std::vector<double> frames;
+    frames.reserve(kFrames);
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            beforeFrame();
+            frames.push_back(game.Frame());
+        }
+    }
+    const double count = static_cast<double>(frames.size());
+    double total = 0.0;
+    for (const double f : frames) total += f;
+    state.counters["frame_ms"] = total / count * 1e3;
+    state.counters["draw_ms"] = game.drawSeconds / count * 1e3;
+    state.counters["p50_ms"] = Percentile(frames, 0.50) * 1e3;
+    state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
+    state.SetItemsProcessed(static_cast<int64_t>(frames.size()));
+}
+
+void Measure(benchmark::State& state, GameSession& game) {
+    Measure(state, game, [] {});
+}
+
+void HomeFrame(benchmark::State& state, int width, int height) {
+    GameSession game(width, height);
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -162,8 +197,8 @@ void HomeFrame(benchmark::State& state) {
 
 // A first gate, started by the home's start button; the player holds towards the enemy so the
 // cars meet, and frames are measured once the camera has arrived and the fight runs.
-void GateFightFrame(benchmark::State& state) {
-    GameSession game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void GateFightFrame(benchmark::State& state, int width, int height) {
+    GameSession game(width, height);
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -184,15 +219,23 @@ void GateFightFrame(benchmark::State& state) {
         return;
     }
     game.Seconds(2.0);   // the cars in contact, the HUD counting
-    Measure(state, game);
+    // Neither car may fall nor the clock run out before the last measured frame: the hits still
+    // land and show, the health is only held above half.
+    Measure(state, game, [] {
+        if (FightState* running = CombatManager::Initial()->GetFight()) {
+            running->hpPlayer = std::max(running->hpPlayer, running->playerInitHP * 0.5f);
+            running->hpEnemy = std::max(running->hpEnemy, running->enemyInitHP * 0.5f);
+            running->gameTime = std::max(running->gameTime, 30.0f);
+        }
+    });
     fight = CombatManager::Initial()->GetFight();
     // 1 when every measured frame was a running fight (the gate did not end inside the run).
     state.counters["fighting"] = fight != nullptr && fight->isGame ? 1 : 0;
 }
 
 // The garage, opened by the home's edit button, after its slide in.
-void GarageFrame(benchmark::State& state) {
-    GameSession game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void GarageFrame(benchmark::State& state, int width, int height) {
+    GameSession game(width, height);
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -210,12 +253,22 @@ void GarageFrame(benchmark::State& state) {
     Measure(state, game);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h"})->Args({540, 960})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
-}
+// The phone's reference size, which the goals are given at, and the default window.
+const bool registered = [] {
+    struct Screen {
+        const char* name;
+        void (*run)(benchmark::State&, int, int);
+    };
+    const Screen screens[] = {{"home", HomeFrame}, {"fight", GateFightFrame}, {"garage", GarageFrame}};
+    const int sizes[][2] = {{1080, 1920}, {540, 960}};
+    for (const auto& size : sizes) {
+        for (const Screen& screen : screens) {
+            const std::string name = std::string("ScreenFrame/") + screen.name + "/" + std::to_string(size[0]) + "x" +
+                                     std::to_string(size[1]);
+            benchmark::RegisterBenchmark(name.c_str(), screen.run, size[0], size[1])->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(HomeFrame)->Apply(Sizes);
-BENCHMARK(GateFightFrame)->Apply(Sizes);
-BENCHMARK(GarageFrame)->Apply(Sizes);
