@@ -43,7 +43,7 @@ RenderView RenderServer::CurrentView(int width, int height) const {
 
 void RenderServer::Render(Renderer& renderer) {
     const Camera* camera = MainCamera();
-    renderer.Clear(camera != nullptr ? camera->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.0f});
+    renderer.BeginFrame(camera != nullptr ? camera->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1.0f});
     const RenderView view = CurrentView(renderer.Width(), renderer.Height());
 
     order.assign(drawables.begin(), drawables.end());
@@ -56,6 +56,7 @@ void RenderServer::Render(Renderer& renderer) {
     for (Drawable* d : order) {
         d->Draw(renderer, view);
     }
+    renderer.EndFrame();
 }
 
 } // namespace rt

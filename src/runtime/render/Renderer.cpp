@@ -1,11 +1,11 @@
 #include "render/Renderer.h"
 
+#include "render/SoftBlit.h"
 #include "render/Sprite.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace rt {
@@ -14,35 +14,9 @@ std::vector<Renderer*>& LiveRenderers();
 
 namespace {
 
-// Cuts a picture drawn at `at` down to the whole picture pixels of `part` that reach a target
-// of width x height, and `at` with them; false when none does.
-bool VisiblePart(int width, int height, SDL_Rect& part, SDL_FRect& at) {
-    if (part.w <= 0 || part.h <= 0 || at.w <= 0.0f || at.h <= 0.0f) {
-        return false;
-    }
-    const float scaleX = at.w / static_cast<float>(part.w);
-    const float scaleY = at.h / static_cast<float>(part.h);
-    const float x0 = std::max(at.x, 0.0f), x1 = std::min(at.x + at.w, static_cast<float>(width));
-    const float y0 = std::max(at.y, 0.0f), y1 = std::min(at.y + at.h, static_cast<float>(height));
-    if (x1 <= x0 || y1 <= y0) {
-        return false;
-    }
-    const int first = std::clamp(static_cast<int>(std::floor((x0 - at.x) / scaleX)), 0, part.w - 1);
-    const int last = std::clamp(static_cast<int>(std::ceil((x1 - at.x) / scaleX)), first + 1, part.w);
-    const int top = std::clamp(static_cast<int>(std::floor((y0 - at.y) / scaleY)), 0, part.h - 1);
-    const int bottom = std::clamp(static_cast<int>(std::ceil((y1 - at.y) / scaleY)), top + 1, part.h);
-    at = {at.x + static_cast<float>(first) * scaleX, at.y + static_cast<float>(top) * scaleY,
-          static_cast<float>(last - first) * scaleX, static_cast<float>(bottom - top) * scaleY};
-    part = {part.x + first, part.y + top, last - first, bottom - top};
-    return true;
-}
-
-SDL_Rect SnappedRect(const SDL_FRect& r) {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    return {x0, y0, std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x0),
-            std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y0)};
-}
+constexpr size_t kSizesPerPicture = 12;                 // a sliced frame takes nine
+constexpr long long kBakedPixelsEach = 2048LL * 2048;    // bigger stretches are drawn piece by piece
+constexpr long long kBakedBudget = 48LL << 20;           // bytes of baked pictures a renderer keeps
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f);
@@ -52,16 +26,46 @@ SDL_Color ToSdl(const Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-void Tint(SDL_Texture* texture, const Color& tint) {
-    SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Reused between draws so that drawing allocates nothing once warm.
-std::vector<SDL_Vertex>& VertexScratch() {
-    static std::vector<SDL_Vertex> scratch;
-    return scratch;
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
+
+void Tint(SDL_Texture* texture, const SDL_Color& tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+// The whole target pixels a software copy covers: its corners rounded.
+SDL_Rect RoundedRect(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    return {x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0};
+}
+
+SDL_Rect OuterRect(float x0, float y0, float x1, float y1, int pad) {
+    const int left = static_cast<int>(std::floor(x0)) - pad;
+    const int top = static_cast<int>(std::floor(y0)) - pad;
+    return {left, top, static_cast<int>(std::ceil(x1)) + pad - left, static_cast<int>(std::ceil(y1)) + pad - top};
+}
+
+// FNV-1a over what decides a drawing's pixels.
+struct KeyHash {
+    uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            value = (value ^ p[i]) * 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
 
 } // namespace
 
@@ -70,120 +74,262 @@ Renderer::Renderer(SDL_Renderer* target_) : target(target_) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(target)) {
+        // A window's surface: baked pictures in its own layout copy without conversion.
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BYTESPERPIXEL(format) == 4 && SDL_BITSPERPIXEL(format) >= 24 && !SDL_ISPIXELFORMAT_INDEXED(format)) {
+            outFormat = format;
+        }
+    }
     LiveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     std::erase(LiveRenderers(), this);
-    for (auto& [id, texture] : textures) {
-        if (texture != nullptr) SDL_DestroyTexture(texture);
+    for (auto& [id, picture] : textures) {
+        if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
     }
-    for (auto& [id, list] : scaled) {
-        for (Scaled& s : list) {
-            if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    for (auto& [id, list] : baked) {
+        for (Baked& b : list) {
+            if (b.texture != nullptr) SDL_DestroyTexture(b.texture);
         }
     }
+    if (scratch != nullptr) SDL_DestroyTexture(scratch);
+}
+
+SDL_Renderer* Renderer::Target() {
+    if (recording) {
+        // Drawn in full, in order, before whatever is drawn straight into the target.
+        recording = false;
+        for (const Command& c : commands) Execute(c, nullptr);
+        ApplyClip(clipOn ? &clipRect : nullptr);
+        lastDrawnPixels = static_cast<long long>(width) * height;
+    }
+    lastRecords.clear();
+    drawWhole = true;
+    return target;
+}
+
+void Renderer::BeginFrame(const Color& clear) {
+    ++frame;
+    clipOn = false;
+    ApplyClip(nullptr);
+    if (!software) {
+        const SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(target);
+        return;
+    }
+    recording = true;
+    commands.clear();
+    vertexArena.clear();
+    indexArena.clear();
+    records.clear();
+    Command c;
+    c.op = Op::Clear;
+    c.color = ToSdl(clear);
+    Submit(c);
+}
+
+void Renderer::EndFrame() {
+    if (!recording) {
+        return;
+    }
+    recording = false;
+    DrawRecorded();
+}
+
+void Renderer::DrawRecorded() {
+    bool whole = drawWhole || width != lastWidth || height != lastHeight;
+    if (!whole) {
+        dirty.Compute(lastRecords, records, width, height);
+        whole = dirty.whole;
+    }
+    lastDrawnPixels = 0;
+    if (whole) {
+        for (const Command& c : commands) Execute(c, nullptr);
+        lastDrawnPixels = static_cast<long long>(width) * height;
+    } else {
+        for (const SDL_Rect& r : dirty.rects) {
+            for (size_t i = 0; i < commands.size(); ++i) {
+                if (SDL_HasIntersection(&records[i].bounds, &r)) {
+                    Execute(commands[i], &r);
+                }
+            }
+            lastDrawnPixels += static_cast<long long>(r.w) * r.h;
+        }
+    }
+    ApplyClip(nullptr);
+    std::swap(lastRecords, records);
+    drawWhole = false;
+    lastWidth = width;
+    lastHeight = height;
 }
 
 void Renderer::Clear(const Color& color) {
     ++frame;
-    SDL_SetRenderDrawColor(target, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
     SDL_RenderClear(target);
+    drawWhole = true;
 }
 
 void Renderer::FillRect(float x, float y, float w, float h, const Color& color) {
     if (color.a <= 0.0f) {
         return;
     }
-    SDL_SetRenderDrawColor(target, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(target, &rect);
+    Command c;
+    c.op = Op::Fill;
+    c.dst = {x, y, w, h};
+    c.color = ToSdl(color);
+    Submit(c);
 }
 
-SDL_Texture* Renderer::TextureFor(TextureId id, SDL_Surface* surface) {
+const Renderer::Picture* Renderer::PictureFor(TextureId id, SDL_Surface* surface) {
     if (surface == nullptr || id == 0) {
         return nullptr;
     }
-    const auto it = textures.find(id);
-    if (it != textures.end()) {
-        return it->second;
+    auto it = textures.find(id);
+    if (it == textures.end()) {
+        Picture picture;
+        picture.texture = SDL_CreateTextureFromSurface(target, surface);
+        if (picture.texture != nullptr) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        }
+        // Opaque pictures copy without blending on software targets (a plain row copy).
+        picture.opaque = software && IsOpaque(surface);
+        it = textures.emplace(id, picture).first;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(target, surface);
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    textures.emplace(id, texture);
-    return texture;
+    return it->second.texture != nullptr ? &it->second : nullptr;
 }
 
-void Renderer::DropScaled(TextureId id) {
-    const auto it = scaled.find(id);
-    if (it == scaled.end()) {
+SDL_Texture* Renderer::TextureFor(TextureId id, SDL_Surface* surface) {
+    const Picture* picture = PictureFor(id, surface);
+    return picture != nullptr ? picture->texture : nullptr;
+}
+
+void Renderer::DropBaked(TextureId id) {
+    const auto it = baked.find(id);
+    if (it == baked.end()) {
         return;
     }
-    for (Scaled& s : it->second) {
-        if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    for (Baked& b : it->second) {
+        if (b.texture != nullptr) {
+            SDL_DestroyTexture(b.texture);
+            bakedBytes -= 4LL * b.window.w * b.window.h;
+        }
     }
-    scaled.erase(it);
+    baked.erase(it);
 }
 
-SDL_Texture* Renderer::ScaledFor(TextureId id, SDL_Surface* surface, int sx, int sy, int sw, int sh, int w, int h) {
-    constexpr size_t kSizesPerPicture = 12;   // a sliced frame takes nine
-    std::vector<Scaled>& list = scaled[id];
-    for (Scaled& s : list) {
-        if (s.sx == sx && s.sy == sy && s.sw == sw && s.sh == sh && s.w == w && s.h == h) {
-            if (s.texture == nullptr && s.lastUse + 1 >= frame && s.lastUse != frame) {
-                // Asked for again the next frame: it is staying at this size.
-                SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-                if (copy != nullptr) {
-                    SDL_BlendMode mode;
-                    SDL_GetSurfaceBlendMode(surface, &mode);
-                    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-                    SDL_Rect src{sx, sy, sw, sh};
-                    SDL_BlitScaled(surface, &src, copy, nullptr);
-                    SDL_SetSurfaceBlendMode(surface, mode);
-                    s.texture = SDL_CreateTextureFromSurface(target, copy);
-                    if (s.texture != nullptr) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
-                    SDL_FreeSurface(copy);
+// Least recently used baked pictures go until the rest fit the budget.
+void Renderer::TrimBaked() {
+    while (bakedBytes > kBakedBudget) {
+        Baked* oldest = nullptr;
+        for (auto& [id, list] : baked) {
+            for (Baked& b : list) {
+                if (b.texture != nullptr && (oldest == nullptr || b.lastUse < oldest->lastUse)) oldest = &b;
+            }
+        }
+        if (oldest == nullptr) {
+            return;
+        }
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+        bakedBytes -= 4LL * oldest->window.w * oldest->window.h;
+    }
+}
+
+SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque) {
+    std::vector<Baked>& list = baked[command.id];
+    for (Baked& b : list) {
+        if (!SameRect(b.src, command.src) || b.w != whole.w || b.h != whole.h || b.flipX != command.flipX ||
+            b.flipY != command.flipY || !SameColor(b.tint, command.color) || !SameRect(b.window, window)) {
+            continue;
+        }
+        if (b.texture == nullptr && b.lastUse + 1 == frame) {
+            // Asked for again the next frame: it is staying like this.
+            SDL_Texture* texture =
+                SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, window.w, window.h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            const SoftStretch how{command.src, whole.w, whole.h, command.flipX, command.flipY, command.color};
+            if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+                const bool ok = StretchInto(command.surface, how, window, outFormat, pixels, pitch);
+                SDL_UnlockTexture(texture);
+                if (ok) {
+                    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    b.texture = texture;
+                    bakedBytes += 4LL * window.w * window.h;
+                    TrimBaked();
                 }
             }
-            s.lastUse = frame;
-            return s.texture;
+            if (b.texture == nullptr && texture != nullptr) SDL_DestroyTexture(texture);
         }
+        b.lastUse = frame;
+        return b.texture;
     }
     if (list.size() >= kSizesPerPicture) {
         auto oldest = std::min_element(list.begin(), list.end(),
-                                       [](const Scaled& a, const Scaled& b) { return a.lastUse < b.lastUse; });
-        if (oldest->texture != nullptr) SDL_DestroyTexture(oldest->texture);
+                                       [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
+        if (oldest->texture != nullptr) {
+            SDL_DestroyTexture(oldest->texture);
+            bakedBytes -= 4LL * oldest->window.w * oldest->window.h;
+        }
         list.erase(oldest);
     }
-    list.push_back({sx, sy, sw, sh, w, h, nullptr, frame});
+    Baked b;
+    b.src = command.src;
+    b.w = whole.w;
+    b.h = whole.h;
+    b.flipX = command.flipX;
+    b.flipY = command.flipY;
+    b.tint = command.color;
+    b.window = window;
+    b.lastUse = frame;
+    list.push_back(b);
     return nullptr;
 }
 
+SDL_Texture* Renderer::Scratch(int w, int h) {
+    if (scratch == nullptr || scratchW < w || scratchH < h) {
+        if (scratch != nullptr) SDL_DestroyTexture(scratch);
+        scratchW = std::max(w, scratchW);
+        scratchH = std::max(h, scratchH);
+        scratch = SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, scratchW, scratchH);
+    }
+    return scratch;
+}
+
 void Renderer::Forget(TextureId id) {
-    DropScaled(id);
+    DropBaked(id);
     const auto it = textures.find(id);
     if (it != textures.end()) {
-        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
         textures.erase(it);
     }
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, float h, float angle, bool flipX,
                           bool flipY, const Color& tint) {
-    SDL_Texture* texture = TextureFor(sprite.textureId, sprite.surface);
-    if (texture == nullptr || tint.a <= 0.0f) {
+    if (sprite.surface == nullptr || tint.a <= 0.0f) {
         return;
     }
     if (std::fabs(angle) < 1e-3f) {
         DrawTexture(sprite.textureId, sprite.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, flipX, flipY, tint);
         return;
     }
-    Tint(texture, tint);
-    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(target, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Command c;
+    c.op = Op::CopyTurned;
+    c.id = sprite.textureId;
+    c.surface = sprite.surface;
+    c.src = {0, 0, sprite.surface->w, sprite.surface->h};
+    c.dst = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    c.angle = angle;
+    c.flipX = flipX;
+    c.flipY = flipY;
+    c.color = ToSdl(tint);
+    Submit(c);
 }
 
 void Renderer::DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, int sh, float x, float y, float w,
@@ -194,67 +340,30 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, in
 
 void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* src, const PixelRect& dst, bool flipX,
                            bool flipY, const Color& tint) {
-    if (tint.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) {
+    if (surface == nullptr || id == 0 || tint.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) {
         return;
     }
-    SDL_Texture* texture = TextureFor(id, surface);
-    if (texture == nullptr) {
-        return;
-    }
-    Tint(texture, tint);
-    SDL_Rect srcRect;
+    Command c;
+    c.op = Op::Copy;
+    c.id = id;
+    c.surface = surface;
     if (src != nullptr) {
         // Whole picture pixels: a fill shows whole rows and columns of its picture.
-        srcRect = {static_cast<int>(std::floor(src->x)), static_cast<int>(std::floor(src->y)),
-                   static_cast<int>(std::ceil(src->x + src->w)) - static_cast<int>(std::floor(src->x)),
-                   static_cast<int>(std::ceil(src->y + src->h)) - static_cast<int>(std::floor(src->y))};
-        if (srcRect.w <= 0 || srcRect.h <= 0) {
+        const int x0 = static_cast<int>(std::floor(src->x));
+        const int y0 = static_cast<int>(std::floor(src->y));
+        c.src = {x0, y0, static_cast<int>(std::ceil(src->x + src->w)) - x0,
+                 static_cast<int>(std::ceil(src->y + src->h)) - y0};
+        if (c.src.w <= 0 || c.src.h <= 0) {
             return;
         }
+    } else {
+        c.src = {0, 0, surface->w, surface->h};
     }
-    const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
-    if (!flipX && !flipY) {
-        if (software) {
-            const SDL_Rect whole{0, 0, surface->w, surface->h};
-            const SDL_Rect& from = src != nullptr ? srcRect : whole;
-            const int x0 = static_cast<int>(std::lround(dst.x));
-            const int y0 = static_cast<int>(std::lround(dst.y));
-            const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0;
-            const int h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
-            if (w <= 0 || h <= 0) {
-                return;
-            }
-            if ((w != from.w || h != from.h) && w * h <= 2048 * 2048) {
-                if (SDL_Texture* sized = ScaledFor(id, surface, from.x, from.y, from.w, from.h, w, h)) {
-                    Tint(sized, tint);
-                    const SDL_Rect at{x0, y0, w, h};
-                    SDL_RenderCopy(target, sized, nullptr, &at);
-                    return;
-                }
-            }
-        }
-        if (software) {
-            // Too big for a pre-scaled copy (a sky stretched across the arena): only the
-            // picture rows and columns that reach the target are handed over, since the
-            // software copy otherwise works through the whole stretched picture, seen or not.
-            const SDL_Rect whole{0, 0, surface->w, surface->h};
-            SDL_Rect part = src != nullptr ? srcRect : whole;
-            SDL_FRect at = dstRect;
-            if (!VisiblePart(Width(), Height(), part, at)) {
-                return;
-            }
-            // Whole-pixel edges: the software copy truncates a float size, and a part drawn
-            // 499.9997 pixels tall would leave an empty row between it and its neighbour.
-            const SDL_Rect snapped = SnappedRect(at);
-            SDL_RenderCopy(target, texture, &part, &snapped);
-            return;
-        }
-        SDL_RenderCopyF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect);
-        return;
-    }
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(target, texture, src != nullptr ? &srcRect : nullptr, &dstRect, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    c.dst = {dst.x, dst.y, dst.w, dst.h};
+    c.flipX = flipX;
+    c.flipY = flipY;
+    c.color = ToSdl(tint);
+    Submit(c);
 }
 
 void Renderer::DrawQuad(TextureId id, SDL_Surface* surface, const PixelRect& src, const Vec2 corners[4],
@@ -282,36 +391,289 @@ void Renderer::DrawTriangles(TextureId id, SDL_Surface* surface, const Vertex2* 
     if (vertexCount <= 0 || indexCount <= 0) {
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (surface != nullptr) {
-        texture = TextureFor(id, surface);
-        if (texture == nullptr) {
-            return;
-        }
-        // Vertex colours carry the tint; the texture itself draws untinted.
-        Tint(texture, Color{});
-    }
-    std::vector<SDL_Vertex>& scratch = VertexScratch();
-    scratch.resize(static_cast<size_t>(vertexCount));
+    Command c;
+    c.op = Op::Triangles;
+    c.id = surface != nullptr ? id : 0;
+    c.surface = surface;
+    c.firstVertex = static_cast<int>(vertexArena.size());
+    c.vertexCount = vertexCount;
+    c.firstIndex = static_cast<int>(indexArena.size());
+    c.indexCount = indexCount;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex2& in = vertices[i];
-        scratch[static_cast<size_t>(i)] = {{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}};
+        vertexArena.push_back({{in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}});
     }
-    SDL_RenderGeometry(target, texture, scratch.data(), vertexCount, indices, indexCount);
+    indexArena.insert(indexArena.end(), indices, indices + indexCount);
+    Submit(c);
 }
 
 void Renderer::SetClip(const PixelRect* clip) {
     if (clip == nullptr) {
-        SDL_RenderSetClipRect(target, nullptr);
+        clipOn = false;
+    } else {
+        const int x0 = static_cast<int>(std::floor(clip->x));
+        const int y0 = static_cast<int>(std::floor(clip->y));
+        const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+        const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+        clipOn = true;
+        clipRect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (!recording) {
+        ApplyClip(clipOn ? &clipRect : nullptr);
+    }
+}
+
+void Renderer::ApplyClip(const SDL_Rect* clip) {
+    if (clip == nullptr) {
+        if (appliedClipOn) {
+            SDL_RenderSetClipRect(target, nullptr);
+            appliedClipOn = false;
+        }
         return;
     }
-    const int x0 = static_cast<int>(std::floor(clip->x));
-    const int y0 = static_cast<int>(std::floor(clip->y));
-    const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
-    const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+    if (appliedClipOn && SameRect(*clip, appliedClip)) {
+        return;
+    }
     // SDL treats an empty clip as "no clip": keep one pixel off screen instead.
-    const SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    const SDL_Rect rect = clip->w > 0 && clip->h > 0 ? *clip : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(target, &rect);
+    appliedClipOn = true;
+    appliedClip = *clip;
+}
+
+bool Renderer::Bounds(const Command& c, SDL_Rect& out) const {
+    switch (c.op) {
+    case Op::Clear: out = {0, 0, width, height}; break;
+    case Op::Fill: out = OuterRect(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, 0); break;
+    case Op::Copy:
+        out = software ? RoundedRect(c.dst) : OuterRect(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, 1);
+        break;
+    case Op::CopyTurned: {
+        const float a = c.angle * kDegToRad;
+        const float ex = std::fabs(c.dst.w * 0.5f * std::cos(a)) + std::fabs(c.dst.h * 0.5f * std::sin(a));
+        const float ey = std::fabs(c.dst.w * 0.5f * std::sin(a)) + std::fabs(c.dst.h * 0.5f * std::cos(a));
+        const float cx = c.dst.x + c.dst.w * 0.5f;
+        const float cy = c.dst.y + c.dst.h * 0.5f;
+        out = OuterRect(cx - ex, cy - ey, cx + ex, cy + ey, 2);
+        break;
+    }
+    case Op::Triangles: {
+        const SDL_Vertex* v = vertexArena.data() + c.firstVertex;
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (int i = 1; i < c.vertexCount; ++i) {
+            x0 = std::min(x0, v[i].position.x);
+            x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        out = OuterRect(x0, y0, x1, y1, 1);
+        break;
+    }
+    }
+    const SDL_Rect screen{0, 0, width, height};
+    if (!SDL_IntersectRect(&out, &screen, &out)) {
+        return false;
+    }
+    return !c.clipped || SDL_IntersectRect(&out, &c.clip, &out);
+}
+
+void Renderer::Submit(Command& c) {
+    c.clipped = clipOn;
+    c.clip = clipRect;
+    SDL_Rect bounds;
+    if (!Bounds(c, bounds)) {
+        // Nothing of it reaches the target, whatever its flip or turn.
+        if (c.op == Op::Triangles) {
+            vertexArena.resize(static_cast<size_t>(c.firstVertex));
+            indexArena.resize(static_cast<size_t>(c.firstIndex));
+        }
+        return;
+    }
+    if (!recording) {
+        Execute(c, nullptr);
+        if (c.op == Op::Triangles) {
+            vertexArena.clear();
+            indexArena.clear();
+        }
+        drawWhole = true;
+        return;
+    }
+    KeyHash key;
+    key.Add(c.op);
+    key.Add(c.flipX);
+    key.Add(c.flipY);
+    key.Add(bounds);   // the clip's effect, and a moved drawing's new place
+    key.Add(c.id);
+    key.Add(c.color);
+    switch (c.op) {
+    case Op::Clear: break;
+    case Op::Fill: key.Add(c.dst); break;
+    case Op::Copy:
+        key.Add(c.src);
+        key.Add(software ? RoundedRect(c.dst) : SDL_Rect{});
+        if (!software) key.Add(c.dst);
+        break;
+    case Op::CopyTurned:
+        key.Add(c.src);
+        key.Add(c.dst);
+        key.Add(c.angle);
+        break;
+    case Op::Triangles:
+        key.Bytes(vertexArena.data() + c.firstVertex, sizeof(SDL_Vertex) * static_cast<size_t>(c.vertexCount));
+        key.Bytes(indexArena.data() + c.firstIndex, sizeof(int) * static_cast<size_t>(c.indexCount));
+        break;
+    }
+    if (c.clipped) key.Add(c.clip);
+    commands.push_back(c);
+    records.push_back({key.value, bounds});
+}
+
+void Renderer::Execute(const Command& c, const SDL_Rect* region) {
+    SDL_Rect limit;
+    const SDL_Rect* clip = nullptr;
+    if (c.clipped) {
+        limit = c.clip;
+        clip = &limit;
+    }
+    if (region != nullptr) {
+        if (clip != nullptr ? !SDL_IntersectRect(clip, region, &limit) : (limit = *region, false)) {
+            return;
+        }
+        clip = &limit;
+    }
+    if (clip != nullptr && (clip->w <= 0 || clip->h <= 0)) {
+        return;
+    }
+    switch (c.op) {
+    case Op::Clear:
+        SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
+        if (region == nullptr) {
+            ApplyClip(nullptr);
+            SDL_RenderClear(target);
+        } else {
+            ApplyClip(clip);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(target, region);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    case Op::Fill:
+        ApplyClip(clip);
+        SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(target, &c.dst);
+        return;
+    case Op::Copy:
+        if (software) {
+            ExecuteSoftCopy(c, clip);
+        } else {
+            ApplyClip(clip);
+            ExecuteCopy(c, clip);
+        }
+        return;
+    case Op::CopyTurned: {
+        SDL_Texture* texture = TextureFor(c.id, c.surface);
+        if (texture == nullptr) {
+            return;
+        }
+        ApplyClip(clip);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        Tint(texture, c.color);
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(target, texture, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    case Op::Triangles: {
+        SDL_Texture* texture = nullptr;
+        if (c.surface != nullptr) {
+            texture = TextureFor(c.id, c.surface);
+            if (texture == nullptr) {
+                return;
+            }
+            // Vertex colours carry the tint; the texture itself draws untinted.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            Tint(texture, SDL_Color{255, 255, 255, 255});
+        }
+        ApplyClip(clip);
+        SDL_RenderGeometry(target, texture, vertexArena.data() + c.firstVertex, c.vertexCount,
+                           indexArena.data() + c.firstIndex, c.indexCount);
+        return;
+    }
+    }
+}
+
+// A GPU target stretches, flips and tints as it copies.
+void Renderer::ExecuteCopy(const Command& c, const SDL_Rect* /*limit*/) {
+    SDL_Texture* texture = TextureFor(c.id, c.surface);
+    if (texture == nullptr) {
+        return;
+    }
+    Tint(texture, c.color);
+    const bool whole = c.src.x == 0 && c.src.y == 0 && c.src.w == c.surface->w && c.src.h == c.surface->h;
+    const SDL_Rect* src = whole ? nullptr : &c.src;
+    if (!c.flipX && !c.flipY) {
+        SDL_RenderCopyF(target, texture, src, &c.dst);
+        return;
+    }
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(target, texture, src, &c.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// Software targets copy one to one only: a picture is stretched, flipped and tinted into a baked
+// copy once it has stayed that way two frames, and until then (or when too big to keep) just the
+// part to draw is made into a scratch picture. Either way each target pixel takes the same picture
+// pixel, so a part drawn again inside a dirty rectangle matches what is around it.
+void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
+    const SDL_Rect whole = RoundedRect(c.dst);
+    if (whole.w <= 0 || whole.h <= 0) {
+        return;
+    }
+    const SDL_Rect screen{0, 0, width, height};
+    SDL_Rect onScreen;
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&whole, &screen, &onScreen)) {
+        return;
+    }
+    if (limit != nullptr ? !SDL_IntersectRect(&onScreen, limit, &visible) : (visible = onScreen, false)) {
+        return;
+    }
+    const Picture* picture = PictureFor(c.id, c.surface);
+    if (picture == nullptr) {
+        return;
+    }
+    ApplyClip(nullptr);   // every copy below lands inside `visible`
+    const bool untinted = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+    if (untinted && !c.flipX && !c.flipY && whole.w == c.src.w && whole.h == c.src.h &&
+        c.surface->format->format == outFormat) {
+        SDL_SetTextureBlendMode(picture->texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Tint(picture->texture, c.color);
+        const SDL_Rect from{c.src.x + visible.x - whole.x, c.src.y + visible.y - whole.y, visible.w, visible.h};
+        SDL_RenderCopy(target, picture->texture, &from, &visible);
+        return;
+    }
+    const bool opaque = picture->opaque && c.color.a == 255;
+    const SDL_Rect window{onScreen.x - whole.x, onScreen.y - whole.y, onScreen.w, onScreen.h};
+    if (static_cast<long long>(window.w) * window.h <= kBakedPixelsEach) {
+        if (SDL_Texture* made = BakedFor(c, whole, window, opaque)) {
+            const SDL_Rect from{visible.x - onScreen.x, visible.y - onScreen.y, visible.w, visible.h};
+            SDL_RenderCopy(target, made, &from, &visible);
+            return;
+        }
+    }
+    SDL_Texture* piece = Scratch(visible.w, visible.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect area{0, 0, visible.w, visible.h};
+    if (piece == nullptr || SDL_LockTexture(piece, &area, &pixels, &pitch) != 0) {
+        return;
+    }
+    const SoftStretch how{c.src, whole.w, whole.h, c.flipX, c.flipY, c.color};
+    const SDL_Rect part{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
+    const bool ok = StretchInto(c.surface, how, part, outFormat, pixels, pitch);
+    SDL_UnlockTexture(piece);
+    if (ok) {
+        SDL_SetTextureBlendMode(piece, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(target, piece, &area, &visible);
+    }
 }
 
 } // namespace rt

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/Math.h"
+#include "render/DirtyRegion.h"
 #include "render/TextureId.h"
+
+#include <SDL.h>
 
 #include <unordered_map>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 namespace rt {
 
@@ -32,6 +31,11 @@ struct Vertex2 {
 // Draws into one SDL renderer: the window's, or a software one over a surface (screenshots).
 // Coordinates are target pixels, origin top left. Textures are made once per picture and kept
 // until the picture goes (ReleaseTexture) or the renderer does.
+//
+// A software target keeps its pixels between frames, so a frame drawn between BeginFrame and
+// EndFrame there is recorded and, at EndFrame, only the rectangles where it differs from the
+// frame before are drawn again (all of it on the first frame, after a resize, or when most of
+// it changed). Outside a frame, and on GPU targets, every call draws at once.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* target);
@@ -39,10 +43,15 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* Target() const { return target; }
+    // For drawing straight through SDL: a frame being recorded is drawn whole up to here first,
+    // and the next frame is drawn whole, since the target then holds pixels not recorded.
+    SDL_Renderer* Target();
     int Width() const { return width; }
     int Height() const { return height; }
     void SetSize(int w, int h) { width = w; height = h; }
+
+    void BeginFrame(const Color& clear);
+    void EndFrame();
 
     void Clear(const Color& color);
     void FillRect(float x, float y, float w, float h, const Color& color);
@@ -70,27 +79,82 @@ public:
     SDL_Texture* TextureFor(TextureId id, SDL_Surface* surface);
     void Forget(TextureId id);
     int CachedTextureCount() const { return static_cast<int>(textures.size()); }
+    // Target pixels drawn by the last EndFrame (the whole target when drawn whole, 0 when nothing
+    // changed).
+    long long LastDrawnPixels() const { return lastDrawnPixels; }
 
 private:
-    // Software targets stretch pictures slowly (a scratch surface per copy), so a picture drawn at
-    // the same size two frames running gets a copy made at that size, and later frames copy it
-    // one to one. A few sizes are kept per picture; sizes that keep changing are drawn directly.
-    struct Scaled {
-        int sx = 0, sy = 0, sw = 0, sh = 0;   // source pixels
-        int w = 0, h = 0;                     // target pixels
-        SDL_Texture* texture = nullptr;       // null: asked for once, not made yet
-        unsigned long long lastUse = 0;       // frame
+    enum class Op : Uint8 { Clear, Fill, Copy, CopyTurned, Triangles };
+    struct Command {
+        Op op = Op::Fill;
+        bool flipX = false;
+        bool flipY = false;
+        bool clipped = false;
+        SDL_Rect clip{};             // target pixels, when clipped
+        TextureId id = 0;
+        SDL_Surface* surface = nullptr;
+        SDL_Rect src{};              // picture pixels (Copy, CopyTurned)
+        SDL_FRect dst{};             // target pixels (Fill, Copy, CopyTurned)
+        float angle = 0.0f;          // degrees clockwise (CopyTurned)
+        SDL_Color color{255, 255, 255, 255};   // tint or fill colour
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;   // Triangles
     };
-    SDL_Texture* ScaledFor(TextureId id, SDL_Surface* surface, int sx, int sy, int sw, int sh, int w, int h);
-    void DropScaled(TextureId id);
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    // A stretched, flipped or tinted picture made once (software targets): `window` is the part of
+    // the stretched picture that lies on the target, relative to its top left.
+    struct Baked {
+        SDL_Rect src{};
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+        SDL_Color tint{};
+        SDL_Rect window{};
+        SDL_Texture* texture = nullptr;   // null: asked for once, not made yet
+        unsigned long long lastUse = 0;   // frame
+    };
+
+    void Submit(Command& command);
+    void Execute(const Command& command, const SDL_Rect* region);
+    void ExecuteCopy(const Command& command, const SDL_Rect* limit);
+    void ExecuteSoftCopy(const Command& command, const SDL_Rect* limit);
+    bool Bounds(const Command& command, SDL_Rect& out) const;
+    void ApplyClip(const SDL_Rect* clip);
+    void DrawRecorded();
+    const Picture* PictureFor(TextureId id, SDL_Surface* surface);
+    SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque);
+    SDL_Texture* Scratch(int w, int h);
+    void DropBaked(TextureId id);
+    void TrimBaked();
 
     SDL_Renderer* target = nullptr;
     int width = 0;
     int height = 0;
     bool software = false;
-    unsigned long long frame = 0;             // counted by Clear
-    std::unordered_map<TextureId, SDL_Texture*> textures;
-    std::unordered_map<TextureId, std::vector<Scaled>> scaled;
+    Uint32 outFormat = SDL_PIXELFORMAT_RGBA32;   // baked pictures, in the target's layout when known
+    unsigned long long frame = 0;                // counted by Clear and BeginFrame
+    std::unordered_map<TextureId, Picture> textures;
+    std::unordered_map<TextureId, std::vector<Baked>> baked;
+    long long bakedBytes = 0;
+    SDL_Texture* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
+
+    // The frame being recorded, and what the target holds from the one before.
+    bool recording = false;
+    bool drawWhole = true;               // the target's pixels are not the last recorded frame's
+    bool clipOn = false;
+    SDL_Rect clipRect{};
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertexArena;
+    std::vector<int> indexArena;
+    std::vector<DrawRecord> records;
+    std::vector<DrawRecord> lastRecords;
+    DirtyRegion dirty;
+    int lastWidth = 0, lastHeight = 0;
+    long long lastDrawnPixels = 0;
+    bool appliedClipOn = false;
+    SDL_Rect appliedClip{};
 };
 
 } // namespace rt

@@ -1,0 +1,106 @@
+#include "render/SoftBlit.h"
+
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// Channel positions of a 32-bit format with 8 bits a channel.
+struct Layout {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool alpha = false;
+};
+
+bool LayoutOf(Uint32 format, Layout& out) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) == SDL_FALSE || bpp != 32 ||
+        SDL_BYTESPERPIXEL(format) != 4) {
+        return false;
+    }
+    auto shift = [](Uint32 mask) {
+        int s = 0;
+        while (mask != 0 && (mask & 1u) == 0) {
+            mask >>= 1;
+            ++s;
+        }
+        return s;
+    };
+    out = {shift(r), shift(g), shift(b), a != 0 ? shift(a) : shift(~(r | g | b)), a != 0};
+    return true;
+}
+
+// Picture column (or row) under the centre of destination pixel i of n, over `count` pixels from
+// `first`.
+int Sample(int i, int n, int first, int count, bool flip) {
+    const int k = static_cast<int>((static_cast<long long>(2 * i + 1) * count) / (2LL * n));
+    return flip ? first + count - 1 - k : first + k;
+}
+
+Uint8 Modulate(Uint32 v, Uint8 m) {
+    return static_cast<Uint8>((v * m) / 255u);   // as SDL's own colour and alpha modulation
+}
+
+} // namespace
+
+bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_Rect& window, Uint32 outFormat,
+                 void* out, int pitch) {
+    Layout in;
+    Layout to;
+    if (picture == nullptr || !LayoutOf(picture->format->format, in) || !LayoutOf(outFormat, to) || how.width <= 0 ||
+        how.height <= 0 || how.src.w <= 0 || how.src.h <= 0) {
+        return false;
+    }
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(window.w));
+    for (int x = 0; x < window.w; ++x) {
+        columns[static_cast<size_t>(x)] = Sample(window.x + x, how.width, how.src.x, how.src.w, how.flipX);
+    }
+    const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
+    const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
+    const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    for (int y = 0; y < window.h; ++y) {
+        const int row = Sample(window.y + y, how.height, how.src.y, how.src.h, how.flipY);
+        const auto* from = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(row) * picture->pitch);
+        auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        if (sameLayout && untinted) {
+            for (int x = 0; x < window.w; ++x) {
+                into[x] = from[columns[static_cast<size_t>(x)]];
+            }
+            continue;
+        }
+        for (int x = 0; x < window.w; ++x) {
+            const Uint32 p = from[columns[static_cast<size_t>(x)]];
+            const Uint32 a = in.alpha ? (p >> in.a) & 0xFF : 0xFF;
+            into[x] = static_cast<Uint32>(Modulate((p >> in.r) & 0xFF, how.tint.r)) << to.r |
+                      static_cast<Uint32>(Modulate((p >> in.g) & 0xFF, how.tint.g)) << to.g |
+                      static_cast<Uint32>(Modulate((p >> in.b) & 0xFF, how.tint.b)) << to.b |
+                      static_cast<Uint32>(Modulate(a, how.tint.a)) << to.a;
+        }
+    }
+    return true;
+}
+
+bool IsOpaque(const SDL_Surface* picture) {
+    Layout in;
+    if (picture == nullptr || !LayoutOf(picture->format->format, in)) {
+        return false;
+    }
+    if (!in.alpha) {
+        return true;
+    }
+    const Uint32 mask = 0xFFu << in.a;
+    const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace rt

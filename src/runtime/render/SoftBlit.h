@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace rt {
+
+// Pixel work of the software drawing path, done once into plain pictures so that SDL's copies
+// are one-to-one (the fast, clip-exact blits) and tint, flips and stretching cost nothing per copy.
+
+// A picture part stretched to a destination rectangle, flipped and tinted as asked.
+struct SoftStretch {
+    SDL_Rect src{};          // picture pixels
+    int width = 0;           // destination size, pixels
+    int height = 0;
+    bool flipX = false;
+    bool flipY = false;
+    SDL_Color tint{255, 255, 255, 255};   // multiplied into every channel
+};
+
+// Writes the part `window` (destination pixels, relative to the stretched picture's top left) of
+// `how` applied to `picture` into `out` (32-bit pixels of `outFormat`, `pitch` bytes a row). Each
+// destination pixel takes the picture pixel under its centre, so any window of the same stretch
+// shows the same pixels. Both formats must be 32-bit; false otherwise.
+bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_Rect& window, Uint32 outFormat,
+                 void* out, int pitch);
+
+// Every pixel of the picture is fully opaque (false when the picture has no alpha channel's worth
+// of doubt: formats without alpha are opaque).
+bool IsOpaque(const SDL_Surface* picture);
+
+} // namespace rt
