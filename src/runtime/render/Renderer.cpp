@@ -560,7 +560,14 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
     case Op::Fill:
         ApplyClip(clip);
         SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(target, &c.dst);
+        if (c.color.a == 255 && software) {
+            // Opaque: a plain fill instead of blending every pixel with itself.
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(target, &c.dst);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderFillRectF(target, &c.dst);
+        }
         return;
     case Op::Copy:
         if (software) {
@@ -573,6 +580,10 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
     case Op::CopyTurned: {
         SDL_Texture* texture = TextureFor(c.id, c.surface);
         if (texture == nullptr) {
+            return;
+        }
+        if (software) {
+            ExecuteSoftTurn(c, clip);
             return;
         }
         ApplyClip(clip);
@@ -616,6 +627,30 @@ void Renderer::ExecuteCopy(const Command& c, const SDL_Rect* /*limit*/) {
     }
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(target, texture, src, &c.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software turn makes several scratch pictures a copy; this one samples each covered
+// target pixel straight from the picture into one.
+void Renderer::ExecuteSoftTurn(const Command& c, const SDL_Rect* limit) {
+    SDL_Rect area;
+    if (!Bounds(c, area) || (limit != nullptr && !SDL_IntersectRect(&area, limit, &area))) {
+        return;
+    }
+    SDL_Texture* piece = Scratch(area.w, area.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect part{0, 0, area.w, area.h};
+    if (piece == nullptr || SDL_LockTexture(piece, &part, &pixels, &pitch) != 0) {
+        return;
+    }
+    const SoftTurn how{c.src, c.dst, c.angle, c.flipX, c.flipY, c.color};
+    const bool ok = TurnInto(c.surface, how, area, outFormat, pixels, pitch);
+    SDL_UnlockTexture(piece);
+    if (ok) {
+        ApplyClip(nullptr);
+        SDL_SetTextureBlendMode(piece, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(target, piece, &part, &area);
+    }
 }
 
 // Software targets copy one to one only: a picture is stretched, flipped and tinted into a baked

@@ -119,6 +119,7 @@ private:
     void Execute(const Command& command, const SDL_Rect* region);
     void ExecuteCopy(const Command& command, const SDL_Rect* limit);
     void ExecuteSoftCopy(const Command& command, const SDL_Rect* limit);
+    void ExecuteSoftTurn(const Command& command, const SDL_Rect* limit);
     bool Bounds(const Command& command, SDL_Rect& out) const;
     void ApplyClip(const SDL_Rect* clip);
     void DrawRecorded();

@@ -1,5 +1,7 @@
 #include "render/SoftBlit.h"
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace rt {
@@ -60,10 +62,17 @@ bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_R
     const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
     const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
     const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    int lastRow = -1;
     for (int y = 0; y < window.h; ++y) {
         const int row = Sample(window.y + y, how.height, how.src.y, how.src.h, how.flipY);
         const auto* from = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(row) * picture->pitch);
         auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        if (row == lastRow) {
+            // Stretched tall: the same picture row as the line above.
+            std::memcpy(into, reinterpret_cast<const Uint8*>(into) - pitch, static_cast<size_t>(window.w) * 4);
+            continue;
+        }
+        lastRow = row;
         if (sameLayout && untinted) {
             for (int x = 0; x < window.w; ++x) {
                 into[x] = from[columns[static_cast<size_t>(x)]];
@@ -77,6 +86,62 @@ bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_R
                       static_cast<Uint32>(Modulate((p >> in.g) & 0xFF, how.tint.g)) << to.g |
                       static_cast<Uint32>(Modulate((p >> in.b) & 0xFF, how.tint.b)) << to.b |
                       static_cast<Uint32>(Modulate(a, how.tint.a)) << to.a;
+        }
+    }
+    return true;
+}
+
+bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& area, Uint32 outFormat, void* out,
+              int pitch) {
+    Layout in;
+    Layout to;
+    if (picture == nullptr || !LayoutOf(picture->format->format, in) || !LayoutOf(outFormat, to) ||
+        how.dst.w <= 0.0f || how.dst.h <= 0.0f || how.src.w <= 0 || how.src.h <= 0) {
+        return false;
+    }
+    // Each target pixel centre taken back through the turn into the picture.
+    const double a = how.angle * 3.14159265358979323846 / 180.0;
+    const double cosA = std::cos(a);
+    const double sinA = std::sin(a);
+    const double cx = how.dst.x + how.dst.w * 0.5;
+    const double cy = how.dst.y + how.dst.h * 0.5;
+    const double toU = how.src.w / static_cast<double>(how.dst.w);
+    const double toV = how.src.h / static_cast<double>(how.dst.h);
+    const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
+    const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
+    // Along a target row u and v are linear in the column; each pixel is worked out from its own
+    // column, never stepped, so any part of the target gets the same samples.
+    const double stepU = cosA * toU;
+    const double stepV = -sinA * toV;
+    for (int y = 0; y < area.h; ++y) {
+        auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        const double dy = area.y + y + 0.5 - cy;
+        const double rowU = (sinA * dy + how.dst.w * 0.5) * toU;
+        const double rowV = (cosA * dy + how.dst.h * 0.5) * toV;
+        for (int x = 0; x < area.w; ++x) {
+            const double dx = area.x + x + 0.5 - cx;
+            const double u = rowU + dx * stepU;
+            const double v = rowV + dx * stepV;
+            if (u < 0.0 || v < 0.0 || u >= how.src.w || v >= how.src.h) {
+                into[x] = 0;
+                continue;
+            }
+            int col = static_cast<int>(u);
+            int row = static_cast<int>(v);
+            if (how.flipX) col = how.src.w - 1 - col;
+            if (how.flipY) row = how.src.h - 1 - row;
+            const Uint32 p = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(how.src.y + row) *
+                                                                          picture->pitch)[how.src.x + col];
+            if (sameLayout && untinted) {
+                into[x] = p;
+                continue;
+            }
+            const Uint32 alpha = in.alpha ? (p >> in.a) & 0xFF : 0xFF;
+            into[x] = static_cast<Uint32>(Modulate((p >> in.r) & 0xFF, how.tint.r)) << to.r |
+                      static_cast<Uint32>(Modulate((p >> in.g) & 0xFF, how.tint.g)) << to.g |
+                      static_cast<Uint32>(Modulate((p >> in.b) & 0xFF, how.tint.b)) << to.b |
+                      static_cast<Uint32>(Modulate(alpha, how.tint.a)) << to.a;
         }
     }
     return true;

@@ -24,6 +24,22 @@ struct SoftStretch {
 bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_Rect& window, Uint32 outFormat,
                  void* out, int pitch);
 
+// A picture part drawn over the rectangle `dst` (target pixels) turned `angle` degrees clockwise
+// about its centre, flipped before the turn as asked.
+struct SoftTurn {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    float angle = 0.0f;
+    bool flipX = false;
+    bool flipY = false;
+    SDL_Color tint{255, 255, 255, 255};
+};
+
+// Writes the target pixels `area` of `how` applied to `picture` into `out` (as StretchInto);
+// pixels the turned picture does not cover are left fully transparent.
+bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& area, Uint32 outFormat, void* out,
+              int pitch);
+
 // Every pixel of the picture is fully opaque (false when the picture has no alpha channel's worth
 // of doubt: formats without alpha are opaque).
 bool IsOpaque(const SDL_Surface* picture);

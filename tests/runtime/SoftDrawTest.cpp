@@ -1,0 +1,153 @@
+#include "render/DirtyRegion.h"
+#include "render/SoftBlit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
+// A w x h picture whose pixel (x, y) is unique: red x*40, green y*40, opaque.
+SDL_Surface* Numbered(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(x * 40), static_cast<Uint8>(y * 40), 7, 255);
+        }
+    }
+    return s;
+}
+
+SDL_Color At(const std::vector<Uint32>& pixels, int pitchPixels, int x, int y) {
+    SDL_PixelFormat* f = SDL_AllocFormat(kFormat);
+    SDL_Color c;
+    SDL_GetRGBA(pixels[static_cast<size_t>(y * pitchPixels + x)], f, &c.r, &c.g, &c.b, &c.a);
+    SDL_FreeFormat(f);
+    return c;
+}
+
+TEST(SoftBlit, StretchSamplesUnderEachPixelCentreFlipsAndTints) {
+    SDL_Surface* picture = Numbered(2, 2);
+    rt::SoftStretch how;
+    how.src = {0, 0, 2, 2};
+    how.width = 4;
+    how.height = 4;
+    how.flipX = true;
+    how.tint = {255, 128, 255, 255};
+    std::vector<Uint32> out(16);
+    ASSERT_TRUE(rt::StretchInto(picture, how, {0, 0, 4, 4}, kFormat, out.data(), 16));
+    const SDL_Color topLeft = At(out, 4, 0, 0);   // flipped: the picture's right column
+    EXPECT_EQ(topLeft.r, 40);
+    EXPECT_EQ(topLeft.g, 0);
+    const SDL_Color bottomRight = At(out, 4, 3, 3);
+    EXPECT_EQ(bottomRight.r, 0);
+    EXPECT_EQ(bottomRight.g, 40 * 128 / 255);   // tinted green
+    EXPECT_EQ(At(out, 4, 1, 1).r, At(out, 4, 0, 0).r);   // doubled pixels
+    SDL_FreeSurface(picture);
+}
+
+// Any window of a stretch or a turn holds the same pixels as the whole drawing there: what a
+// dirty rectangle redraws joins what is around it without a seam.
+TEST(SoftBlit, AWindowMatchesTheWholeDrawing) {
+    SDL_Surface* picture = Numbered(5, 6);
+    rt::SoftStretch stretch;
+    stretch.src = {1, 1, 3, 5};
+    stretch.width = 17;
+    stretch.height = 23;
+    stretch.flipY = true;
+    rt::SoftTurn turn;
+    turn.src = {0, 0, 5, 6};
+    turn.dst = {3.3f, 2.6f, 14.0f, 17.0f};
+    turn.angle = 33.0f;
+    turn.flipX = true;
+    const SDL_Rect whole{0, 0, 17, 23};
+    const SDL_Rect window{5, 7, 6, 9};
+    std::vector<Uint32> all(17 * 23), part(6 * 9);
+    for (const bool turned : {false, true}) {
+        if (turned) {
+            ASSERT_TRUE(rt::TurnInto(picture, turn, whole, kFormat, all.data(), 17 * 4));
+            ASSERT_TRUE(rt::TurnInto(picture, turn, window, kFormat, part.data(), 6 * 4));
+        } else {
+            ASSERT_TRUE(rt::StretchInto(picture, stretch, whole, kFormat, all.data(), 17 * 4));
+            ASSERT_TRUE(rt::StretchInto(picture, stretch, window, kFormat, part.data(), 6 * 4));
+        }
+        for (int y = 0; y < window.h; ++y) {
+            for (int x = 0; x < window.w; ++x) {
+                EXPECT_EQ(part[static_cast<size_t>(y * 6 + x)],
+                          all[static_cast<size_t>((window.y + y) * 17 + window.x + x)])
+                    << (turned ? "turn" : "stretch") << " at " << x << "," << y;
+            }
+        }
+    }
+    SDL_FreeSurface(picture);
+}
+
+TEST(SoftBlit, TurnsClockwiseAndLeavesUncoveredPixelsClear) {
+    SDL_Surface* picture = Numbered(2, 2);
+    rt::SoftTurn turn;
+    turn.src = {0, 0, 2, 2};
+    turn.dst = {0.0f, 0.0f, 2.0f, 2.0f};
+    turn.angle = 90.0f;
+    std::vector<Uint32> out(16);
+    ASSERT_TRUE(rt::TurnInto(picture, turn, {-1, -1, 4, 4}, kFormat, out.data(), 16));
+    // A quarter turn clockwise takes the picture's top left pixel to the top right.
+    const SDL_Color topRight = At(out, 4, 2, 1);
+    EXPECT_EQ(topRight.r, 0);
+    EXPECT_EQ(topRight.g, 0);
+    EXPECT_EQ(topRight.a, 255);
+    EXPECT_EQ(At(out, 4, 0, 0).a, 0);   // outside the picture
+    SDL_FreeSurface(picture);
+}
+
+TEST(SoftBlit, OpacityOfAPicture) {
+    SDL_Surface* picture = Numbered(3, 3);
+    EXPECT_TRUE(rt::IsOpaque(picture));
+    static_cast<Uint32*>(picture->pixels)[4] = SDL_MapRGBA(picture->format, 1, 2, 3, 254);
+    EXPECT_FALSE(rt::IsOpaque(picture));
+    SDL_FreeSurface(picture);
+}
+
+TEST(DirtyRegion, WhatChangedBetweenTwoFrames) {
+    const rt::DrawRecord sky{1, {0, 0, 100, 100}};
+    const rt::DrawRecord car{2, {10, 10, 5, 5}};
+    const rt::DrawRecord carMoved{3, {40, 10, 5, 5}};
+    const rt::DrawRecord label{4, {70, 70, 4, 4}};
+    const rt::DrawRecord bigPanel{5, {0, 0, 100, 90}};
+    struct Case {
+        const char* name;
+        std::vector<rt::DrawRecord> before, now;
+        bool whole;
+        std::vector<SDL_Rect> covered;   // each must lie inside the dirty rectangles
+    };
+    const Case cases[] = {
+        {"nothing changed", {sky, car, label}, {sky, car, label}, false, {}},
+        {"moved: old and new place", {sky, car, label}, {sky, carMoved, label}, false, {car.bounds, carMoved.bounds}},
+        {"gone", {sky, car, label}, {sky, car}, false, {label.bounds}},
+        {"came", {sky, car}, {sky, car, label}, false, {label.bounds}},
+        {"two kept drawings swapped", {sky, car, label}, {sky, label, car}, true, {}},
+        {"most of the target changed", {sky, car}, {sky, car, bigPanel}, true, {}},
+        {"first drawing twice, one gone", {car, car, label}, {car, label}, false, {car.bounds}},
+    };
+    for (const Case& c : cases) {
+        rt::DirtyRegion region;
+        region.Compute(c.before, c.now, 100, 100);
+        EXPECT_EQ(region.whole, c.whole) << c.name;
+        if (c.covered.empty() && !c.whole) {
+            EXPECT_TRUE(region.rects.empty()) << c.name;
+        }
+        for (const SDL_Rect& r : c.covered) {
+            bool inside = false;
+            for (const SDL_Rect& d : region.rects) {
+                SDL_Rect both;
+                inside = inside || (SDL_IntersectRect(&r, &d, &both) && SDL_RectEquals(&both, &r));
+            }
+            EXPECT_TRUE(inside) << c.name << ": " << r.x << "," << r.y;
+        }
+        EXPECT_LE(region.rects.size(), static_cast<size_t>(rt::DirtyRegion::kMaxRects)) << c.name;
+    }
+}
+
+} // namespace
