@@ -84,7 +84,12 @@ bool App::Open() {
         std::fprintf(stderr, "app: cannot open a window (%s)\n", SDL_GetError());
         return false;
     }
-    windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // A GPU renderer in step with the display where there is one; else drawing in software,
+    // which redraws only what changed.
+    windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (windowTarget == nullptr) {
+        windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (windowTarget == nullptr) {
         windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
