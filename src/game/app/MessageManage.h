@@ -77,3 +77,30 @@ public:
         Remove(key, MessageHandler::Of(object, method));
     }
 };
+
+// One registration held by its owner: made by Join, removed by Leave or when the holder goes.
+class MessageSubscription {
+public:
+    MessageSubscription() = default;
+    ~MessageSubscription() { Leave(); }
+    MessageSubscription(const MessageSubscription&) = delete;
+    MessageSubscription& operator=(const MessageSubscription&) = delete;
+
+    template <typename C>
+    void Join(MessageEnum key_, C* object, void (C::*method)()) {
+        Leave();
+        key = key_;
+        handler = std::make_unique<MessageHandler>(MessageHandler::Of(object, method));
+        MessageManage::Initial()->Logon(key, *handler);
+    }
+    void Leave() {
+        if (handler) {
+            MessageManage::Initial()->Remove(key, *handler);
+            handler.reset();
+        }
+    }
+
+private:
+    MessageEnum key{};
+    std::unique_ptr<MessageHandler> handler;
+};

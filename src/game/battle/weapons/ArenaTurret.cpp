@@ -1,7 +1,6 @@
 #include "battle/weapons/ArenaTurret.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "app/ResourcesManager.h"
 #include "battle/CombatManager.h"
 #include "battle/ICarBody.h"
@@ -31,13 +30,7 @@ void Attack_40001::Awake() {
 
 void Attack_40001::Start() {
     cd = rt::Random::Range(0.0f, 1.0f);
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Attack_40001::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Attack_40001::EndGame);
-}
-
-void Attack_40001::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Attack_40001::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Attack_40001::EndGame);
+    JoinFight();
 }
 
 void Attack_40001::ChangeGame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/FightMember.h"
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "physics/CollisionListener.h"
@@ -13,22 +14,20 @@ class Node;
 // fires a slow shot at one of the cars. In boss and world-boss fights it aims only at the player
 // and its shots pass through the boss; otherwise it picks either car and hurts whichever body its
 // shot meets. Its hits carry no damage kind, so no reflection answers them.
-class Attack_40001 : public rt::Component {
+class Attack_40001 : public FightMember {
 public:
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The car the next shot aims at (the player's when isBoos).
     rt::Node* PickTarget() const;
 
     int attack = 0;
     bool isBoos = false;
-    bool isGame = false;
     bool isAttack = false;
     float attackTime = 0.0f;   // s into the firing animation
     float cd = 0.0f;           // s to the next shot

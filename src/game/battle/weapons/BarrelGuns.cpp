@@ -1,7 +1,6 @@
 #include "battle/weapons/BarrelGuns.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/Projectiles.h"
 #include "battle/weapons/RangedKit.h"
@@ -36,16 +35,6 @@ void BarrelGun::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     BindSounds();
-}
-
-void BarrelGun::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &BarrelGun::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &BarrelGun::EndGame);
-}
-
-void BarrelGun::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &BarrelGun::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &BarrelGun::EndGame);
 }
 
 void BarrelGun::ChangeGame() {

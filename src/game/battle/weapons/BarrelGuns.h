@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "data/WeaponConfig.h"
 
@@ -13,14 +13,12 @@ class Node;
 // The roof guns that fire one projectile per shot on a fixed period, re-aiming the barrel at the
 // rival (clamped to [-30, 70] degrees) whether or not it is in front. The animator's speed of
 // exactly 1 is their running flag: frozen at mounting, 1 from ChangeGame, 0 again at EndGame.
-class BarrelGun : public rt::Component {
+class BarrelGun : public FightMember {
 public:
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
-    void Start() override;
-    void OnDestroy() override;
 
     bool IsPlayer() const { return isPlayer; }
     bool Running() const;
@@ -32,7 +30,6 @@ protected:
     // The shot "name" leaves firePoint, with the shot sound.
     rt::Node* Shoot(const char* name);
 
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Animator> animator;
     rt::Handle<rt::Node> barrel;     // the node that turns

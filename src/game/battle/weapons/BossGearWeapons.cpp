@@ -1,6 +1,5 @@
 #include "battle/weapons/BossGearWeapons.h"
 
-#include "app/MessageManage.h"
 #include "battle/CombatManager.h"
 #include "battle/ICarBody.h"
 #include "audio/AudioSource.h"
@@ -23,16 +22,6 @@ void BossGearWeapon::Awake() {
 
 void BossGearWeapon::Init(int attackValue) {
     attack = attackValue;
-}
-
-void BossGearWeapon::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &BossGearWeapon::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &BossGearWeapon::EndGame);
-}
-
-void BossGearWeapon::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &BossGearWeapon::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &BossGearWeapon::EndGame);
 }
 
 void BossGearWeapon::ChangeGame() {

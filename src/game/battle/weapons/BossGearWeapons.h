@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "physics/CollisionListener.h"
 
@@ -24,7 +24,7 @@ struct BossGearDef {
     float bodySpin = -360.0f;
 };
 
-class BossGearWeapon : public rt::Component, public rt::CollisionListener {
+class BossGearWeapon : public FightMember, public rt::CollisionListener {
 public:
     static constexpr int DefenceDownKind = 13;      // 防御下降
     static constexpr int DefenceDownValue = 30;     // percent
@@ -34,17 +34,14 @@ public:
     explicit BossGearWeapon(const BossGearDef& def) : def(def) {}
 
     void Init(int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void OnTriggerEnter2D(rt::Collider2D* other) override;
     void OnTriggerExit2D(rt::Collider2D* other) override;
 
-    bool IsGame() const { return isGame; }
 
 private:
     const BossGearDef def;
@@ -52,7 +49,6 @@ private:
     rt::Handle<rt::Node> gear;   // "arms_front_4_1"
     rt::Handle<rt::AudioSource> attackAudio;
     rt::Handle<rt::Node> obj;    // hit effect, from the fight's start
-    bool isGame = false;
     int touching = 0;
 };
 

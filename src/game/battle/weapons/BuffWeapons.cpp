@@ -1,7 +1,6 @@
 #include "battle/weapons/BuffWeapons.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/CombatManager.h"
 #include "battle/weapons/WeaponKit.h"
@@ -36,16 +35,6 @@ void BuffGadget::Init(bool isPlayerSide, float attack) {
         }
     }
     time = def.firstAtOnce ? cd : 0.0f;
-}
-
-void BuffGadget::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &BuffGadget::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &BuffGadget::EndGame);
-}
-
-void BuffGadget::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &BuffGadget::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &BuffGadget::EndGame);
 }
 
 void BuffGadget::ChangeGame() {
@@ -100,16 +89,6 @@ void Weapon_10008::Init(bool isPlayerSide, float attack) {
     }
     time = cd;
     isFirst = true;
-}
-
-void Weapon_10008::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_10008::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_10008::EndGame);
-}
-
-void Weapon_10008::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_10008::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_10008::EndGame);
 }
 
 void Weapon_10008::ChangeGame() {

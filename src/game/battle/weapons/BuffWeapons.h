@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "data/WeaponConfig.h"
 
@@ -23,22 +23,19 @@ struct BuffGadgetDef {
     bool firstAtOnce = true;          // false: the first cast after one full cool-down
 };
 
-class BuffGadget : public rt::Component {
+class BuffGadget : public FightMember {
 public:
     static constexpr float PlayTime = 1.0f;   // s the animation flag stays up
 
     explicit BuffGadget(const BuffGadgetDef& def) : def(def) {}
 
     void Init(bool isPlayer, float attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    bool IsGame() const { return isGame; }
     float Cd() const { return cd; }
 
 private:
@@ -48,8 +45,6 @@ private:
     float cd = 0.0f;     // s between casts
     float time = 0.0f;   // s on the cool-down clock
     float value = 0.0f;
-    bool isPlayer = false;
-    bool isGame = false;
     BuffAttributes attributes;
     rt::Handle<rt::Animator> animator;
     rt::Handle<rt::AudioSource> source;
@@ -72,19 +67,16 @@ public:
 };
 
 // The random buff: heal, attack up or defence up, never a heal as the first cast of a fight.
-class Weapon_10008 : public rt::Component {
+class Weapon_10008 : public FightMember {
 public:
     static constexpr int Id = 10008;
 
     void Init(bool isPlayer, float attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    bool IsGame() const { return isGame; }
     // The kind of the next cast: 0 heal, 1 attack up, 2 defence up.
     int DrawKind();
 
@@ -92,8 +84,6 @@ private:
     float cd = 0.0f;
     float time = 0.0f;
     float value = 0.0f;
-    bool isPlayer = false;
-    bool isGame = false;
     bool isFirst = true;
     std::vector<BuffAttributes> buffAttributes;
     rt::Handle<rt::AudioSource> source;

@@ -1,6 +1,5 @@
 #include "battle/weapons/GearPusherWeapons.h"
 
-#include "app/MessageManage.h"
 #include "battle/CombatManager.h"
 #include "battle/GearRotating.h"
 #include "battle/ICarBody.h"
@@ -26,16 +25,6 @@ void GearPusherWeapon::Init(bool isPlayerSide, int attackValue) {
         node->SetLocalAngle(node->LocalEuler().z + def.playerTilt);
     }
     attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_50004, 0.3f, false));
-}
-
-void GearPusherWeapon::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &GearPusherWeapon::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &GearPusherWeapon::EndGame);
-}
-
-void GearPusherWeapon::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &GearPusherWeapon::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &GearPusherWeapon::EndGame);
 }
 
 void GearPusherWeapon::ChangeGame() {

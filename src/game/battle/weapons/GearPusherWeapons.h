@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "data/WeaponConfig.h"
 #include "physics/CollisionListener.h"
@@ -25,31 +25,26 @@ struct GearPusherDef {
     bool lowersDefence = false;                         // reads special at fight start
 };
 
-class GearPusherWeapon : public rt::Component, public rt::CollisionListener {
+class GearPusherWeapon : public FightMember, public rt::CollisionListener {
 public:
     explicit GearPusherWeapon(const GearPusherDef& def) : def(def) {}
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
     void OnTriggerEnter2D(rt::Collider2D* other) override;
     void OnTriggerExit2D(rt::Collider2D* other) override;
 
-    bool IsGame() const { return isGame; }
 
 private:
     const GearPusherDef def;
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Node> gear;
     rt::Handle<rt::Node> obj;   // hit effect
     rt::Handle<rt::AudioSource> attackAudio;
     SpecialAttributes special;
-    bool isGame = false;
     int touching = 0;           // rival colliders inside; a hit when the first comes in
 };
 

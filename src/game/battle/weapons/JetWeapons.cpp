@@ -1,7 +1,6 @@
 #include "battle/weapons/JetWeapons.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/ICarBody.h"
 #include "battle/weapons/RangedKit.h"
@@ -43,16 +42,6 @@ void Weapon_60004::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     attackAudio.Reset(WeaponKit::Bind(RangedKit::RoofSource(isPlayer), AudioPanel::ATK_60004, 0.4f, true));
-}
-
-void Weapon_60004::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_60004::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_60004::EndGame);
-}
-
-void Weapon_60004::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_60004::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_60004::EndGame);
 }
 
 void Weapon_60004::ChangeGame() {
@@ -108,16 +97,6 @@ void Weapon_11001::Init(bool isPlayerSide, int attackValue) {
     attackAudio.Reset(WeaponKit::Bind(RangedKit::RoofSource(isPlayer), AudioPanel::ATK_11001, 0.3f, true));
 }
 
-void Weapon_11001::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_11001::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_11001::EndGame);
-}
-
-void Weapon_11001::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_11001::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_11001::EndGame);
-}
-
 void Weapon_11001::ChangeGame() {
     RangedKit::SetSpeed(animator.Get(), 1.0f);
     target.Reset(WeaponKit::Rival(isPlayer));
@@ -158,13 +137,7 @@ void Weapon_11001::Update() {
 void Weapon_Drill_11001::Start() {
     num = rt::Random::Range(-22.0f, 7.0f);
     p = -7.0f;
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_Drill_11001::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_Drill_11001::EndGame);
-}
-
-void Weapon_Drill_11001::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_Drill_11001::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_Drill_11001::EndGame);
+    JoinFight();
 }
 
 void Weapon_Drill_11001::Update() {

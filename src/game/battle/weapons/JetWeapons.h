@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 namespace rt {
@@ -11,24 +11,21 @@ class Node;
 
 // A flame jet on the roof: every 0.2 s it burns the rival if it lies in front within 5 units, and
 // shows the impact on the rival while it does. The jet's own flame and sound run all fight.
-class Weapon_60004 : public rt::Component {
+class Weapon_60004 : public FightMember {
 public:
     static constexpr float kReach = 5.0f;   // units
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     float animtorTime = 0.2f;   // s
     bool isLaunch = true;
 
 private:
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Animator> animator;   // on "Barrel"
     rt::Handle<rt::Node> barrel;
@@ -41,25 +38,22 @@ private:
 
 // A drill jet in bursts: 1.3 s bursts with a hit every 0.4 s while the rival is in front within
 // 4 units, then 1 s pauses; the first burst 0.4 s after the fight starts.
-class Weapon_11001 : public rt::Component {
+class Weapon_11001 : public FightMember {
 public:
     static constexpr float kReach = 4.0f;   // units
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     float atkTime = 0.4f;   // s since the last hit of the burst
     float cdTime = 0.4f;    // s to the next burst, or left of this one
     bool isAtk = false;     // in a burst
 
 private:
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Animator> animator;   // on the weapon itself
     rt::Handle<rt::Node> target;
@@ -67,7 +61,7 @@ private:
 };
 
 // Sways the nozzle of 11001 between -22 and 7 degrees at 15 degrees a second while the fight runs.
-class Weapon_Drill_11001 : public rt::Component {
+class Weapon_Drill_11001 : public FightMember {
 public:
     static constexpr float kTurnSpeed = 15.0f;   // degrees/s
 
@@ -76,9 +70,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     float num = 0.0f;    // target angle, degrees
     float p = -7.0f;     // current angle, degrees
-    bool isGame = false;
 };

@@ -1,6 +1,5 @@
 #include "battle/weapons/LightningWeapons.h"
 
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/BoltLine.h"
 #include "battle/weapons/RangedKit.h"
@@ -53,16 +52,6 @@ void LightningWeapon::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     BindSound();
-}
-
-void LightningWeapon::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &LightningWeapon::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &LightningWeapon::EndGame);
-}
-
-void LightningWeapon::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &LightningWeapon::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &LightningWeapon::EndGame);
 }
 
 void LightningWeapon::ChangeGame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 namespace rt {
@@ -11,15 +11,13 @@ class Node;
 // A tesla weapon that strikes the rival directly, without a projectile: a burst of 3 or 4
 // strikes 0.2 s apart begins 1 s after the fight starts and then every 2 to 3 s. Each strike
 // draws a bolt from its strike point to the rival and shows a spark on it.
-class LightningWeapon : public rt::Component {
+class LightningWeapon : public FightMember {
 public:
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     float attackCd = 1.0f;         // s to the next burst
     float attackInterval = 0.2f;   // s to the next strike of the burst
@@ -35,7 +33,6 @@ protected:
     virtual void ShowStrike(rt::Node* rival) = 0;
     void Strike();
 
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Node> target;
     rt::Handle<rt::AudioSource> attackAudio;

@@ -1,7 +1,6 @@
 #include "battle/weapons/PoisonLauncher.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/Projectiles.h"
 #include "battle/weapons/RangedKit.h"
@@ -28,16 +27,6 @@ void Weapon_70004::Init(bool isPlayerSide, float attack) {
     }
     time = cd;
     isGame = false;
-}
-
-void Weapon_70004::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_70004::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_70004::EndGame);
-}
-
-void Weapon_70004::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_70004::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_70004::EndGame);
 }
 
 void Weapon_70004::ChangeGame() {

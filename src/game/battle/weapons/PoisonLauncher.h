@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 namespace rt {
@@ -12,22 +12,19 @@ class Node;
 // Weapon 70004, a rear mortar: every cool-down it plays a 0.3 s launch and then lobs a poison
 // shell ("Model/Weapon"/"Bullet_70004") from its firing point "Pos". The shell flies free of the
 // car and does the poisoning itself.
-class Weapon_70004 : public rt::Component {
+class Weapon_70004 : public FightMember {
 public:
     static constexpr int Id = 70004;
     static constexpr float LaunchTime = 0.3f;   // s from the cool-down to the shell leaving
     static constexpr int FreeAncestor = 5;      // the shell is moved out of the car to this ancestor
 
     void Init(bool isPlayer, float attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    bool IsGame() const { return isGame; }
     int ShellsFired() const { return shellsFired; }
 
 private:
@@ -36,8 +33,6 @@ private:
     float cd = 0.0f;
     float time = 0.0f;
     float value = 0.0f;
-    bool isPlayer = false;
-    bool isGame = false;
     bool isAttack = false;     // the launch animation runs
     float attackTime = 0.0f;   // s into it
     int shellsFired = 0;

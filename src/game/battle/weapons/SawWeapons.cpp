@@ -1,7 +1,6 @@
 #include "battle/weapons/SawWeapons.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "battle/ICarBody.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/WeaponKit.h"
@@ -30,16 +29,6 @@ void SawWeapon::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_50001, 0.3f, true));
-}
-
-void SawWeapon::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &SawWeapon::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &SawWeapon::EndGame);
-}
-
-void SawWeapon::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &SawWeapon::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &SawWeapon::EndGame);
 }
 
 void SawWeapon::ChangeGame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "physics/CollisionListener.h"
 
@@ -22,23 +22,20 @@ struct SawDef {
     bool breaksDefence = false;                         // reads probability / value from its row
 };
 
-class SawWeapon : public rt::Component, public rt::CollisionListener {
+class SawWeapon : public FightMember, public rt::CollisionListener {
 public:
     explicit SawWeapon(const SawDef& def) : def(def), moveTime(def.hitInterval) {}
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void OnTriggerEnter2D(rt::Collider2D* other) override;
     void OnTriggerStay2D(rt::Collider2D* other) override;
     void OnTriggerExit2D(rt::Collider2D* other) override;
 
-    bool IsGame() const { return isGame; }
     int Probability() const { return probability; }
     int Value() const { return value; }
 
@@ -47,7 +44,6 @@ private:
     void Cut();
 
     const SawDef def;
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Animator> animator;   // on "ArmsFrontZuan"
     rt::Handle<rt::Node> obj;            // cutting effect
@@ -56,7 +52,6 @@ private:
     float moveTime;                      // s until the next cut may land; keeps falling
     int probability = 0;                 // percent, from the special row
     int value = 0;                       // percent of the defence ignored
-    bool isGame = false;
     int touching = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "battle/weapons/ShockCannon.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "app/ResourcesManager.h"
 #include "audio/AudioSource.h"
 #include "battle/CombatManager.h"
@@ -44,16 +43,6 @@ void Weapon_70005::Init(bool isPlayerSide, float attack) {
     }
     isGame = false;
     isAtk = false;
-}
-
-void Weapon_70005::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &Weapon_70005::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &Weapon_70005::EndGame);
-}
-
-void Weapon_70005::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &Weapon_70005::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &Weapon_70005::EndGame);
 }
 
 void Weapon_70005::ChangeGame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class Template;
 // 0.2 s firing window and then fires a 25-unit ray along its right axis. Only tags count on the
 // ray: the first collider of the rival's tag takes true damage, walls shield nothing. Every shot
 // shakes the camera and kicks the cars, whether it found a target or not.
-class Weapon_70005 : public rt::Component {
+class Weapon_70005 : public FightMember {
 public:
     static constexpr int Id = 70005;
     static constexpr float FireWindow = 0.2f;   // s from "IsAttack" to the shot
@@ -23,15 +23,12 @@ public:
     static constexpr float Recoil = 40.0f;      // AddForce(x) on the cars
 
     void Init(bool isPlayer, float attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    bool IsGame() const { return isGame; }
     int Shots() const { return shots; }
 
 private:
@@ -42,8 +39,6 @@ private:
     float time = 0.0f;      // s into the firing window
     float atkTime = 0.0f;   // s on the cool-down clock
     float value = 0.0f;
-    bool isPlayer = false;
-    bool isGame = false;
     bool isTime = false;    // the firing window is open
     bool isAtk = false;     // a shot is being resolved
     int shots = 0;

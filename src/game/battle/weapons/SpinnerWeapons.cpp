@@ -1,6 +1,5 @@
 #include "battle/weapons/SpinnerWeapons.h"
 
-#include "app/MessageManage.h"
 #include "battle/ICarBody.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/WeaponKit.h"
@@ -15,16 +14,6 @@ void SpinnerWeapon::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_10004, 0.3f, true));
-}
-
-void SpinnerWeapon::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &SpinnerWeapon::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &SpinnerWeapon::EndGame);
-}
-
-void SpinnerWeapon::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &SpinnerWeapon::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &SpinnerWeapon::EndGame);
 }
 
 void SpinnerWeapon::ChangeGame() {

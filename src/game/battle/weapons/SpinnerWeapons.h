@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "physics/CollisionListener.h"
 
@@ -18,33 +18,28 @@ struct SpinnerDef {
     float liftY = 3.0f;                          // impulse, AddForce(0, y)
 };
 
-class SpinnerWeapon : public rt::Component, public rt::CollisionListener {
+class SpinnerWeapon : public FightMember, public rt::CollisionListener {
 public:
     explicit SpinnerWeapon(const SpinnerDef& def) : def(def), moveTime(def.hitInterval) {}
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void OnTriggerEnter2D(rt::Collider2D* other) override;
     void OnTriggerStay2D(rt::Collider2D* other) override;
     void OnTriggerExit2D(rt::Collider2D* other) override;
 
-    bool IsGame() const { return isGame; }
 
 private:
     void Touch(rt::Collider2D* other);
 
     const SpinnerDef def;
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Node> obj;   // hit effect, under the mount node (the blade turns)
     float moveTime;             // s since the last hit
     rt::Handle<rt::AudioSource> attackAudio;
-    bool isGame = false;
     int touching = 0;           // rival colliders inside the trigger
 };
 

@@ -1,7 +1,6 @@
 #include "battle/weapons/TubeLaunchers.h"
 
 #include "anim/Animator.h"
-#include "app/MessageManage.h"
 #include "audio/AudioSource.h"
 #include "battle/weapons/Projectiles.h"
 #include "battle/weapons/RangedKit.h"
@@ -43,16 +42,6 @@ void TubeLauncher::Init(bool isPlayerSide, int attackValue) {
     isPlayer = isPlayerSide;
     attack = attackValue;
     attackAudio.Reset(WeaponKit::Bind(RangedKit::RoofSource(isPlayer), AudioPanel::ATK_60002, 0.3f, false));
-}
-
-void TubeLauncher::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &TubeLauncher::ChangeGame);
-    MessageManage::Initial()->Logon(MessageEnum::EndGame, this, &TubeLauncher::EndGame);
-}
-
-void TubeLauncher::OnDestroy() {
-    MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &TubeLauncher::ChangeGame);
-    MessageManage::Initial()->Remove(MessageEnum::EndGame, this, &TubeLauncher::EndGame);
 }
 
 void TubeLauncher::ChangeGame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "data/WeaponConfig.h"
 
@@ -19,18 +19,16 @@ struct TubeLauncherDef {
     bool hasSpecial = false;                     // reads and passes its special row (60006)
 };
 
-class TubeLauncher : public rt::Component {
+class TubeLauncher : public FightMember {
 public:
     explicit TubeLauncher(const TubeLauncherDef& def) : def(def) {}
 
     void Init(bool isPlayer, int attack);
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     float attackTime = 1.0f;     // s of warm-up left
     bool isAttack = true;        // warming up
@@ -41,7 +39,6 @@ private:
     void Shoot();
 
     const TubeLauncherDef def;
-    bool isPlayer = false;
     int attack = 0;
     rt::Handle<rt::Animator> animator;    // on "Cannonbarrel"
     rt::Handle<rt::Node> cannonbarrel;
