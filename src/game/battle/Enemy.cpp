@@ -65,8 +65,7 @@ void Enemy::Start() {
         if (joint != nullptr) *motor = joint->Motor();
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Logon(MessageEnum::ChangeGame, this, &Enemy::ChangeGame);
-    bus.Logon(MessageEnum::EndGame, this, &Enemy::EndGame);
+    JoinFight();
     bus.Logon(MessageEnum::EnemyDie, this, &Enemy::Die);
     started = true;
     ArrangeCarWheelFrequency();
@@ -77,8 +76,7 @@ void Enemy::OnDestroy() {
         return;
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Remove(MessageEnum::ChangeGame, this, &Enemy::ChangeGame);
-    bus.Remove(MessageEnum::EndGame, this, &Enemy::EndGame);
+    FightMember::OnDestroy();
     bus.Remove(MessageEnum::EnemyDie, this, &Enemy::Die);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/EnemyDriver.h"
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "core/Scheduler.h"
 #include "physics/WheelJoint2D.h"
@@ -22,7 +22,7 @@ enum class EnemyForm {
 // The two-wheeled enemy driver of an ordinary gate: turned to face the player, it drives its
 // motors at 800 degrees/s toward the player's x for the whole fight and lets its weapons do the
 // rest. It starts 0.3 to 0.5 s after the fight does.
-class Enemy : public rt::Component, public IEnemyDriver {
+class Enemy : public FightMember, public IEnemyDriver {
 public:
     static constexpr float DriveSpeed = 800.0f;        // degrees/s
     static constexpr float FrequencyRatio = 0.9f;      // Hz per unit of extra weight
@@ -41,7 +41,6 @@ public:
     float speed = DriveSpeed;
     rt::Handle<rt::Node> shadow;
     rt::Handle<rt::Rigidbody2D> rig;
-    bool isGame = false;
     int carID = 0;
     float weight = 0.0f;
     float weightDiff = 0.0f;
@@ -65,9 +64,9 @@ public:
 
     void Init(const CheckPoin& poin, rt::Node* shadowNode) override;
     void ArrangeCarWheelFrequency();
-    void ChangeGame();
+    void ChangeGame() override;
     void BeginGame(float time);
-    void EndGame();
+    void EndGame() override;
     void Die();
     void Move();
     void SetPlayer();

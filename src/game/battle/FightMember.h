@@ -16,14 +16,14 @@ public:
     virtual void ChangeGame() { isGame = true; }
     virtual void EndGame() { isGame = false; }
 
+    bool isPlayer = false;   // the player's side; the enemy's otherwise
+    bool isGame = false;     // between ChangeGame and EndGame
+
 protected:
     // Subscribes to the fight's start and end. A member with more to do at Start calls it first.
     void JoinFight();
     void Start() override { JoinFight(); }
     void OnDestroy() override;
-
-    bool isPlayer = false;   // the player's side; the enemy's otherwise
-    bool isGame = false;     // between ChangeGame and EndGame
 
 private:
     MessageSubscription changeGame;

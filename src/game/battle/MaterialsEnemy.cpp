@@ -46,8 +46,7 @@ void MaterialsEnemy::Start() {
     if (leftWhell) jmLeft = leftWhell->Motor();
     if (rightWhell) jmRight = rightWhell->Motor();
     MessageManage& bus = *MessageManage::Initial();
-    bus.Logon(MessageEnum::ChangeGame, this, &MaterialsEnemy::ChangeGame);
-    bus.Logon(MessageEnum::EndGame, this, &MaterialsEnemy::EndGame);
+    JoinFight();
     bus.Logon(MessageEnum::EnemyDie, this, &MaterialsEnemy::Die);
     started = true;
     ArrangeCarWheelFrequency();
@@ -58,8 +57,7 @@ void MaterialsEnemy::OnDestroy() {
         return;
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Remove(MessageEnum::ChangeGame, this, &MaterialsEnemy::ChangeGame);
-    bus.Remove(MessageEnum::EndGame, this, &MaterialsEnemy::EndGame);
+    FightMember::OnDestroy();
     bus.Remove(MessageEnum::EnemyDie, this, &MaterialsEnemy::Die);
 }
 

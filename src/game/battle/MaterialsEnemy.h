@@ -3,7 +3,7 @@
 #include "battle/BonusEnemyHooks.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyDriver.h"
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "physics/WheelJoint2D.h"
 
@@ -16,7 +16,7 @@ class Rigidbody2D;
 
 // The enemy of a coin or material gate (cars 20001, 20002): unarmed, it drives straight at the
 // player and its hood blows off once its health first drops to 70 percent.
-class MaterialsEnemy : public rt::Component, public IEnemyDriver, public IHoodExplode {
+class MaterialsEnemy : public FightMember, public IEnemyDriver, public IHoodExplode {
 public:
     static constexpr float DriveSpeed = 500.0f;      // degrees/s
     static constexpr float FrequencyRatio = 0.9f;    // Hz per unit of extra weight
@@ -33,7 +33,6 @@ public:
     rt::Handle<rt::Node> player;
     rt::Handle<rt::Node> shadow;
     rt::Handle<rt::Rigidbody2D> rig;
-    bool isGame = false;
     EnemyForm form = EnemyForm::idle;
     int carID = 0;
     float weight = 0.0f;
@@ -49,8 +48,8 @@ public:
 
     void Init(const CheckPoin& poin, rt::Node* shadowNode) override;
     void HoodExplode() override;
-    void ChangeGame();
-    void EndGame();
+    void ChangeGame() override;
+    void EndGame() override;
     void Die();
     void ArrangeCarWheelFrequency();
     void Move();

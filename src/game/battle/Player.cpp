@@ -88,9 +88,8 @@ void Player::Start() {
         if (joint != nullptr) *motor = joint->Motor();
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Logon(MessageEnum::ChangeGame, this, &Player::ChangeGame);
+    JoinFight();
     bus.Logon(MessageEnum::PlayerDie, this, &Player::Die);
-    bus.Logon(MessageEnum::EndGame, this, &Player::CloseMove);
     bus.Logon(MessageEnum::PropertyChange, this, &Player::GetCarProperty);
     started = true;
     GetCarProperty();
@@ -101,9 +100,8 @@ void Player::OnDestroy() {
         return;
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Remove(MessageEnum::ChangeGame, this, &Player::ChangeGame);
+    FightMember::OnDestroy();
     bus.Remove(MessageEnum::PlayerDie, this, &Player::Die);
-    bus.Remove(MessageEnum::EndGame, this, &Player::CloseMove);
     bus.Remove(MessageEnum::PropertyChange, this, &Player::GetCarProperty);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 #include "data/PropertyType.h"
 #include "physics/CollisionListener.h"
@@ -24,7 +24,7 @@ struct Property;
 // e(t) = (t - 1)^5 + 1, t growing by RampStep a frame, to -LeftRamp (left) or +RightRamp (right)
 // degrees/s, and pushes the body sideways while the ground sensor touches something, until the
 // motors pass (speed * 1.25) * 100. Letting go stops the motors at once.
-class Player : public rt::Component, public rt::CollisionListener {
+class Player : public FightMember, public rt::CollisionListener {
 public:
     static constexpr float RampStep = 0.02f;       // ramp time per frame
     static constexpr float LeftRamp = 1200.0f;     // degrees/s at the top of the left ramp
@@ -61,8 +61,9 @@ public:
 
     void Init(rt::Node* shadowNode, bool isPlay);
     void GetCarProperty();
-    void ChangeGame();
+    void ChangeGame() override;
     void CloseMove();
+    void EndGame() override { CloseMove(); }
     void Die();
     void Move();
     void SetPlayer();

@@ -1,6 +1,5 @@
 #include "battle/PlayerParent.h"
 
-#include "app/MessageManage.h"
 #include "battle/Player.h"
 #include "battle/PlayerMoreWheel.h"
 #include "core/ComponentRegistry.h"
@@ -21,17 +20,6 @@ void PlayerParent::Init(rt::Node* shadow, bool isPlay) {
         driver = GetNode()->AddComponent<Player>();
     }
     driver->Init(shadow, isPlay);
-}
-
-void PlayerParent::Start() {
-    MessageManage::Initial()->Logon(MessageEnum::ChangeGame, this, &PlayerParent::ChangeGame);
-    listening = true;
-}
-
-void PlayerParent::OnDestroy() {
-    if (listening) {
-        MessageManage::Initial()->Remove(MessageEnum::ChangeGame, this, &PlayerParent::ChangeGame);
-    }
 }
 
 void PlayerParent::ChangeGame() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "battle/FightMember.h"
 #include "battle/ICarBody.h"
-#include "core/Component.h"
 #include "core/Handle.h"
 #include "data/MapType.h"
 
@@ -12,7 +12,7 @@ class Rigidbody2D;
 
 // On the player's car: picks its driver and offers the knock-backs weapons and bosses push it
 // with. Every knock-back is an impulse on the car body; on a weightless arena most lift more.
-class PlayerParent : public rt::Component, public ICarBody {
+class PlayerParent : public FightMember, public ICarBody {
 public:
     static constexpr int ThreeWheelCar = 10009;
     static constexpr float WeightlessLift = 25.0f;        // AddForce(x, y)
@@ -35,13 +35,9 @@ public:
     void DrillAddForce(float x, float y) override;  // (x, y + drill lift)
     void NoAddForce(float x, float y) override;     // (x, y) on every arena
 
-    void ChangeGame();
-
-    void Start() override;
-    void OnDestroy() override;
+    void ChangeGame() override;
 
 private:
     void Push(float x, float y);
-    bool listening = false;
     bool Weightless() const { return mapType == MapType::weightlessness; }
 };

@@ -7,8 +7,7 @@
 
 void BossDriver::Start() {
     MessageManage& bus = *MessageManage::Initial();
-    bus.Logon(MessageEnum::ChangeGame, this, &BossDriver::ChangeGame);
-    bus.Logon(MessageEnum::EndGame, this, &BossDriver::EndGame);
+    JoinFight();
     bus.Logon(MessageEnum::EnemyDie, this, &BossDriver::Die);
     registered = true;
 }
@@ -18,8 +17,7 @@ void BossDriver::OnDestroy() {
         return;
     }
     MessageManage& bus = *MessageManage::Initial();
-    bus.Remove(MessageEnum::ChangeGame, this, &BossDriver::ChangeGame);
-    bus.Remove(MessageEnum::EndGame, this, &BossDriver::EndGame);
+    FightMember::OnDestroy();
     bus.Remove(MessageEnum::EnemyDie, this, &BossDriver::Die);
     registered = false;
 }

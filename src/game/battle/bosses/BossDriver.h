@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/EnemyDriver.h"
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 #include <string>
@@ -13,14 +13,13 @@ class Node;
 // What every boss driver shares: its mount points, the ground shadow, the player's car taken
 // when the fight starts, and the fight's three messages. Registered at start, removed when the
 // boss goes.
-class BossDriver : public rt::Component, public IEnemyDriver {
+class BossDriver : public FightMember, public IEnemyDriver {
 public:
     rt::Node* one = nullptr;
     rt::Node* two = nullptr;
     rt::Node* three = nullptr;
     rt::Handle<rt::Node> shadow;
     rt::Handle<rt::Node> player;
-    bool isGame = false;
 
     virtual void ChangeGame() = 0;
     virtual void EndGame() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "battle/FightMember.h"
 #include "core/Handle.h"
 
 namespace rt {
@@ -9,15 +9,11 @@ class Animator;
 
 // Put on a boss template's animated part (never added by code): holds its animation still
 // until the fight starts. The animator is the one on its own node, else the first below it.
-class EnemyBoos_40001 : public rt::Component {
+class EnemyBoos_40001 : public FightMember {
 public:
     rt::Handle<rt::Animator> animator;
 
-    void ChangeGame();
+    void ChangeGame() override;
 
     void Start() override;
-    void OnDestroy() override;
-
-private:
-    bool registered = false;
 };

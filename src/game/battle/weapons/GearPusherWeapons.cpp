@@ -1,9 +1,9 @@
 #include "battle/weapons/GearPusherWeapons.h"
 
+#include "audio/AudioSource.h"
 #include "battle/CombatManager.h"
 #include "battle/GearRotating.h"
 #include "battle/ICarBody.h"
-#include "audio/AudioSource.h"
 #include "battle/weapons/WeaponKit.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"

@@ -1,8 +1,8 @@
 #include "battle/weapons/SawWeapons.h"
 
 #include "anim/Animator.h"
-#include "battle/ICarBody.h"
 #include "audio/AudioSource.h"
+#include "battle/ICarBody.h"
 #include "battle/weapons/WeaponKit.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"

@@ -1,7 +1,7 @@
 #include "battle/weapons/SpinnerWeapons.h"
 
-#include "battle/ICarBody.h"
 #include "audio/AudioSource.h"
+#include "battle/ICarBody.h"
 #include "battle/weapons/WeaponKit.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
