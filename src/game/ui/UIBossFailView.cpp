@@ -170,7 +170,6 @@ void UIBossFailView::Next() {
     }
     left = true;
     PlayerDataManager* player = PlayerDataManager::Initial();
-    MessageManage* bus = MessageManage::Initial();
     UIManager* ui = UIManager::Initial();
     player->AddMissionCount();
     const int gateNumber = player->GetNumber();
@@ -179,12 +178,7 @@ void UIBossFailView::Next() {
     player->Clear();
     // Leaving a result screen saves, as the other result screens do.
     player->Storage();
-    ui->ReturnHome(UIPanel::UIBossFail);
-    bus->Send(MessageEnum::gateOrStageChange);
-    bus->Send(MessageEnum::UIStageMoveBack);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    ui->LeaveResult(UIPanel::UIBossFail, true);
     if (UIFailView::WantsInterstitial(player->GetTextJust(), player->GetNumber())) {
         SDKManager::Initial()->ShowFullAd();
     }

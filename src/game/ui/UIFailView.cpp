@@ -120,7 +120,6 @@ void UIFailView::OnClickNextBtn() {
     }
     left = true;
     PlayerDataManager* player = PlayerDataManager::Initial();
-    MessageManage* bus = MessageManage::Initial();
     UIManager* ui = UIManager::Initial();
     player->AddMissionCount();
     AudioManager::Initial()->PlayBackground();
@@ -138,12 +137,7 @@ void UIFailView::OnClickNextBtn() {
         player->SetWeaponShow(GiftWeapon);
         ui->UIOpenPanel(UIPanel::UIGuide);
     }
-    ui->ReturnHome(UIPanel::UIFail);
-    bus->Send(MessageEnum::gateOrStageChange);
-    bus->Send(MessageEnum::UIStageMoveBack);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    ui->LeaveResult(UIPanel::UIFail, true);
     if (player->GetNumber() == RatingGate) {
         ui->UIOpenPanel(UIPanel::UIEvaluate);
     }
@@ -160,9 +154,7 @@ void UIFailView::ResetFight() {
     UIManager* ui = UIManager::Initial();
     MessageManage* bus = MessageManage::Initial();
     ui->ReturnHome(UIPanel::UIFail);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    UIManager::RebuildFight();
     bus->Send(MessageEnum::gateOrStageChange);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "app/MessageManage.h"
 #include "app/ResourcesManager.h"
 #include "core/Scene.h"
 #include "input/Input.h"
@@ -52,6 +53,23 @@ void UIManager::ReturnHome(UIPanel result) {
     UIOpenPanel(UIPanel::UIDisPlay);
     UIFreezePanel(UIPanel::UICombat);
     UIFreezePanel(result);
+}
+
+void UIManager::LeaveResult(UIPanel result, bool gateOrStageChanged) {
+    ReturnHome(result);
+    MessageManage* bus = MessageManage::Initial();
+    if (gateOrStageChanged) {
+        bus->Send(MessageEnum::gateOrStageChange);
+    }
+    bus->Send(MessageEnum::UIStageMoveBack);
+    RebuildFight();
+}
+
+void UIManager::RebuildFight() {
+    MessageManage* bus = MessageManage::Initial();
+    bus->Send(MessageEnum::CreatePlayer);
+    bus->Send(MessageEnum::CreateSceneInfo);
+    bus->Send(MessageEnum::Camera);
 }
 
 UIBase* UIManager::Make(UIPanel name) {

@@ -31,6 +31,11 @@ public:
     // Leaving a fight's result screen: home and the hub come back, the fight HUD and `result`
     // are frozen for the next fight.
     void ReturnHome(UIPanel result);
+    // The whole way out of a result screen to home: ReturnHome, then the stage map told the gate
+    // or stage moved (when it did) and slid back, and the next fight's car, arena and camera built.
+    void LeaveResult(UIPanel result, bool gateOrStageChanged);
+    // The player's car, the arena and the camera built again for the next fight.
+    static void RebuildFight();
 
     // The display is tall: height over width at least 2.0.
     bool IsAdaptive() const { return isAdaptive; }

@@ -501,9 +501,7 @@ void UIVictoryView::RefreshNext() {
     player->Storage();
 
     UIManager::Initial()->ReturnHome(UIPanel::UIVictory);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    UIManager::RebuildFight();
 
     const Gate& now = player->GetGate();
     if (now.stage == 1 && now.gateNumber == GiftGate && !now.seeBoos) {
@@ -522,15 +520,10 @@ void UIVictoryView::RefreshNext() {
 
 void UIVictoryView::Refresh() {
     PlayerDataManager* player = PlayerDataManager::Initial();
-    MessageManage* bus = MessageManage::Initial();
     player->AddMissionCount();
     player->SetResidueTime(BonusRoundCoolDown);
     player->ChangeActivityInterest();
     AudioManager::Initial()->StopSound(victoryAudio.Get());
     AudioManager::Initial()->PlayBackground();
-    UIManager::Initial()->ReturnHome(UIPanel::UIVictory);
-    bus->Send(MessageEnum::UIStageMoveBack);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    UIManager::Initial()->LeaveResult(UIPanel::UIVictory, false);
 }

@@ -1,6 +1,5 @@
 #include "ui/UIWorldFailView.h"
 
-#include "app/MessageManage.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
 #include "data/ItemManager.h"
@@ -94,17 +93,11 @@ void UIWorldFailView::Continue() {
     }
     left = true;
     PlayerDataManager* player = PlayerDataManager::Initial();
-    MessageManage* bus = MessageManage::Initial();
     UIManager* ui = UIManager::Initial();
     player->AddMissionCount();
     // The fight stopped every sound; home has its music again.
     AudioManager::Initial()->PlayBackground();
     // The boss's damage and the cool-down are kept even if the app is closed before the next save.
     player->Storage();
-    ui->ReturnHome(UIPanel::UIWorldFail);
-    bus->Send(MessageEnum::gateOrStageChange);
-    bus->Send(MessageEnum::UIStageMoveBack);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    ui->LeaveResult(UIPanel::UIWorldFail, true);
 }

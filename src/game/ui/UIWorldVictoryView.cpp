@@ -112,16 +112,11 @@ void UIWorldVictoryView::Next() {
     }
     left = true;
     PlayerDataManager* player = PlayerDataManager::Initial();
-    MessageManage* bus = MessageManage::Initial();
     UIManager* ui = UIManager::Initial();
     player->AddMissionCount();
     AudioManager::Initial()->StopSound(victoryAudio.Get());
     AudioManager::Initial()->PlayBackground();
     // The boss's defeat and its reward are kept even if the app is closed before the next save.
     player->Storage();
-    ui->ReturnHome(UIPanel::UIWorldVictory);
-    bus->Send(MessageEnum::UIStageMoveBack);
-    bus->Send(MessageEnum::CreatePlayer);
-    bus->Send(MessageEnum::CreateSceneInfo);
-    bus->Send(MessageEnum::Camera);
+    ui->LeaveResult(UIPanel::UIWorldVictory, false);
 }
