@@ -1,3 +1,4 @@
+#include "app/AndroidVibrateCtrler.h"
 #include "app/Autoplay.h"
 #include "app/DriverHooks.h"
 #include "app/Main.h"
@@ -25,7 +26,12 @@ void BuildStartScene(rt::Scene& scene) {
 int main(int argc, char** argv) {
     RegisterDriverHooks();
     rt::LaunchDef def;
+    def.name = "zorvik";
+    def.title = "Zorvik";
+    def.description = "Zorvik - a 2D physics car-battle game";
     def.buildStartScene = BuildStartScene;
     def.autoplay = RunAutoplay;
+    def.autoplayHelp = "A built-in bot plays that many gates";
+    def.vibratorClass = AndroidVibrateCtrler::SystemUtilsClass;
     return rt::Launch(argc, argv, def);
 }

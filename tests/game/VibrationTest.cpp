@@ -11,6 +11,9 @@
 
 namespace {
 
+// The class the desktop stand-in answers to in these tests.
+constexpr const char* kDesktopClass = "test.SystemUtils";
+
 // Remembers what the host was asked, under a class name of its own.
 class RecordingVibrator : public rt::Vibrator {
 public:
@@ -31,11 +34,12 @@ protected:
         host = owned.get();
         rt::Vibration::Register("test.Vibrator", std::move(owned));
         rt::Settings::Set("vibrator_class", "test.Vibrator");
+        rt::Vibration::SetDesktopClass(kDesktopClass);
         PlatformTools::InitVibrate(new AndroidVibrateCtrler());
         PlatformTools::isVibrate = true;
     }
     void TearDown() override {
-        rt::Settings::Set("vibrator_class", rt::Vibration::DesktopClass);
+        rt::Settings::Set("vibrator_class", kDesktopClass);
         rt::ProcessReset::RunAll();
         rt::Clock::Reset();
     }
@@ -100,7 +104,7 @@ TEST_F(VibrationTest, SettingOffOrNoControllerSendsNothing) {
 }
 
 TEST_F(VibrationTest, DesktopHostRecordsAndLogs) {
-    rt::Settings::Set("vibrator_class", rt::Vibration::DesktopClass);
+    rt::Settings::Set("vibrator_class", kDesktopClass);
     rt::ProcessReset::RunAll();   // the controller looks its host object up again
     PlatformTools::InitVibrate(new AndroidVibrateCtrler());
     PlatformTools::isVibrate = true;

@@ -12,7 +12,7 @@ void AndroidVibrateCtrler::PlayFor(int64_t ms) {
     }
     if (!ajoLooked) {
         ajoLooked = true;
-        const std::string className = rt::Settings::Get("vibrator_class", rt::Vibration::DesktopClass);
+        const std::string className = rt::Settings::Get(rt::Vibration::ClassSetting, SystemUtilsClass);
         ajo = rt::Vibration::Find(className);
         if (ajo == nullptr) {
             std::fprintf(stderr, "vibrate: the host has no object of class \"%s\"; vibration is off\n",

@@ -15,6 +15,9 @@ class Vibrator;
 // the gate is dropped, not queued.
 class AndroidVibrateCtrler : public IVibrateCtrler {
 public:
+    // The phone host's system-utilities class (the setting "vibrator_class" names it too).
+    static constexpr const char* SystemUtilsClass = "com.zorvik.carbattle.SystemUtils";
+
     void VibrateLong() override { PlayFor(1000); }
     void VibrateShortLight() override { PlayFor(30); }
     void VibrateShortHeavy() override { PlayFor(60); }

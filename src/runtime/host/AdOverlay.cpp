@@ -4,8 +4,11 @@
 #include "core/Time.h"
 #include "host/DesktopAdMediation.h"
 #include "input/Input.h"
+#include "io/Settings.h"
 #include "render/RenderServer.h"
 #include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/SpriteLoader.h"
 
 #include <SDL.h>
 
@@ -91,25 +94,18 @@ void DrawCross(Renderer& r, const Rect& box, const Color& color) {
     }
 }
 
-// A little car, the house advertiser, inside the card.
-void DrawPicture(Renderer& r, const Rect& card, bool rewarded) {
+// The house advertiser's picture inside the card, as wide as fits and its own shape; a plain tile
+// when the settings name no picture (or it cannot be loaded).
+void DrawPicture(Renderer& r, const Rect& card, const Sprite* picture) {
     const Rect area = Inset(card, card.w * 0.12f);
-    const float groundY = area.y + area.h * 0.62f;
-    const Color body = rewarded ? Color{0.75f, 0.18f, 0.15f, 1.0f} : Color{0.95f, 0.80f, 0.20f, 1.0f};
-    Fill(r, {area.x, groundY + area.w * 0.10f, area.w, area.h * 0.04f}, Color{0, 0, 0, 0.25f});
-    Fill(r, {area.x + area.w * 0.10f, groundY - area.w * 0.18f, area.w * 0.80f, area.w * 0.18f}, body);
-    Fill(r, {area.x + area.w * 0.30f, groundY - area.w * 0.32f, area.w * 0.36f, area.w * 0.15f}, body);
-    Fill(r, {area.x + area.w * 0.36f, groundY - area.w * 0.29f, area.w * 0.24f, area.w * 0.10f},
-         Color{0.75f, 0.90f, 1.0f, 1.0f});
-    const float wheel = area.w * 0.16f;
-    Fill(r, {area.x + area.w * 0.18f, groundY - wheel * 0.35f, wheel, wheel}, kInk);
-    Fill(r, {area.x + area.w * 0.66f, groundY - wheel * 0.35f, wheel, wheel}, kInk);
-    // The reward: a coin above the car.
-    if (rewarded) {
-        const float coin = area.w * 0.14f;
-        Fill(r, {area.x + (area.w - coin) * 0.5f, area.y, coin, coin}, Color{1.0f, 0.86f, 0.25f, 1.0f});
-        Fill(r, Inset({area.x + (area.w - coin) * 0.5f, area.y, coin, coin}, coin * 0.3f), Color{0.85f, 0.62f, 0.1f, 1});
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0) {
+        Fill(r, Inset(area, area.w * 0.2f), Color{1.0f, 1.0f, 1.0f, 0.2f});
+        return;
     }
+    const float aspect = static_cast<float>(picture->height) / static_cast<float>(picture->width);
+    const float w = std::min(area.w, area.h / aspect);
+    r.DrawSprite(*picture, area.x + area.w * 0.5f, area.y + area.h * 0.5f, w, w * aspect, 0.0f, false, false,
+                 Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 } // namespace
@@ -135,6 +131,9 @@ AdOverlay::~AdOverlay() = default;
 
 void AdOverlay::DrawLabel(Renderer& r, const std::string& text, float height, float cx, float cy, const Color& color,
                           bool bold) {
+    if (text.empty()) {
+        return;
+    }
     const OverlayLabels::Label* label = labels.Get(text, std::max(8, static_cast<int>(height)), bold);
     if (label == nullptr) {
         return;
@@ -211,7 +210,7 @@ void AdOverlay::DrawBanner(Renderer& r) {
     DrawLabel(r, "Ad", badge.h * 0.7f, badge.x + badge.w * 0.5f, badge.y + badge.h * 0.5f, kInk, true);
     const float textLeft = strip.x + 2 * pad + logo;
     const float textRight = badge.x - pad;
-    DrawLabel(r, "Zorvik Arena: build, battle, win", logo * 0.34f, (textLeft + textRight) * 0.5f,
+    DrawLabel(r, Settings::Get(TaglineSetting), logo * 0.34f, (textLeft + textRight) * 0.5f,
               strip.y + strip.h * 0.5f, kInk);
 }
 
@@ -228,10 +227,15 @@ void AdOverlay::DrawAd(Renderer& r) {
     Fill(r, {0.0f, 0.0f, w, static_cast<float>(r.Height())}, kBackdrop);
     Fill(r, layout.card, rewarded ? kRewardedCard : kInterstitialCard);
     Fill(r, Inset(layout.card, layout.card.w * 0.04f), Color{1.0f, 1.0f, 1.0f, 0.12f});
-    DrawPicture(r, layout.card, rewarded);
+    if (!pictureLooked) {
+        pictureLooked = true;
+        const std::string path = Settings::Get(PictureSetting);
+        picture = path.empty() ? nullptr : SpriteLoader::Load(path);
+    }
+    DrawPicture(r, layout.card, picture.get());
     DrawLabel(r, rewarded ? "Rewarded video" : "Advertisement", line, layout.card.x + layout.card.w * 0.5f,
               layout.card.y + line * 1.3f, kPaper, true);
-    DrawLabel(r, "Zorvik Arena", line * 1.4f, layout.card.x + layout.card.w * 0.5f,
+    DrawLabel(r, Settings::Get(NameSetting), line * 1.4f, layout.card.x + layout.card.w * 0.5f,
               layout.card.y + layout.card.h - line * 1.8f, kPaper, true);
 
     // How much of the ad has run.

@@ -6,12 +6,14 @@
 #include "render/Drawable.h"
 #include "render/TextureId.h"
 
+#include <memory>
 #include <string>
 
 
 namespace rt {
 
 class DesktopAdMediation;
+class Sprite;
 
 // Where the parts of the desktop ad sit on a target of the given size, in pixels.
 struct AdOverlayLayout {
@@ -33,6 +35,12 @@ struct AdOverlayLayout {
 // everything else (screen pass, last).
 class AdOverlay : public Component, public Drawable {
 public:
+    // The house advertiser the stand-in shows, from the settings: its name on the card, its line
+    // on the banner and its picture (a sprite path such as "UI/icon/Car/icon_car_10006").
+    static constexpr const char* NameSetting = "ad_house_name";
+    static constexpr const char* TaglineSetting = "ad_house_tagline";
+    static constexpr const char* PictureSetting = "ad_house_picture";
+
     explicit AdOverlay(DesktopAdMediation* mediation = nullptr) : mediation(mediation) {}
     ~AdOverlay() override;
     AdOverlay(const AdOverlay&) = delete;
@@ -57,6 +65,8 @@ private:
                    bool bold = false);
 
     DesktopAdMediation* mediation = nullptr;
+    std::shared_ptr<Sprite> picture;
+    bool pictureLooked = false;
     bool pressOnClose = false;   // a press began on the close button
     bool pressOnCard = false;    // a press began on the ad itself
     // Rendered lines by pixel size, weight and text; the countdown makes a few per ad.

@@ -79,10 +79,17 @@ private:
 
 std::map<std::string, std::unique_ptr<Vibrator>>& Hosts() {
     static std::map<std::string, std::unique_ptr<Vibrator>> hosts;
-    if (hosts.empty()) {
-        hosts[Vibration::DesktopClass] = std::make_unique<DesktopVibrator>();
-    }
     return hosts;
+}
+
+Vibrator& Desktop() {
+    static DesktopVibrator desktop;
+    return desktop;
+}
+
+std::string& DesktopClassName() {
+    static std::string name;
+    return name;
 }
 
 const StaticReset resetRecord{[] { Vibration::ClearRequests(); }};
@@ -92,7 +99,14 @@ const StaticReset resetRecord{[] { Vibration::ClearRequests(); }};
 Vibrator* Vibration::Find(const std::string& className) {
     auto& hosts = Hosts();
     const auto it = hosts.find(className);
-    return it != hosts.end() ? it->second.get() : nullptr;
+    if (it != hosts.end()) {
+        return it->second.get();
+    }
+    return !className.empty() && className == DesktopClassName() ? &Desktop() : nullptr;
+}
+
+void Vibration::SetDesktopClass(const std::string& className) {
+    DesktopClassName() = className;
 }
 
 void Vibration::Register(const std::string& className, std::unique_ptr<Vibrator> vibrator) {

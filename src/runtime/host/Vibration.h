@@ -21,13 +21,17 @@ struct VibrationRequest {
     int repeat = -1;
 };
 
-// The host objects by class name. The desktop host offers one, DesktopClass: it logs each request
-// in one line, rumbles the first haptic device if there is one, and keeps the recent requests so
-// that tests and the driver can see them.
+// The host objects by class name. The desktop host offers one, under the class the game names
+// at launch (the phone host's own class): it logs each request in one line, rumbles the first
+// haptic device if there is one, and keeps the recent requests so that tests and the driver can
+// see them.
 class Vibration {
 public:
-    // The phone host's system-utilities class; the desktop stand-in answers to the same name.
-    static constexpr const char* DesktopClass = "com.zorvik.carbattle.SystemUtils";
+    // The setting through which the game names the class it asks for.
+    static constexpr const char* ClassSetting = "vibrator_class";
+
+    // The class the desktop stand-in answers to; none until the game names one.
+    static void SetDesktopClass(const std::string& className);
 
     // The host object of that class, or null when the host has none.
     static Vibrator* Find(const std::string& className);

@@ -17,6 +17,11 @@ std::map<std::string, std::string>& Values() {
     return values;
 }
 
+std::string& AppFolder() {
+    static std::string name = "app";
+    return name;
+}
+
 std::string& DataDirValue() {
     static std::string dir;
     return dir;
@@ -66,6 +71,10 @@ void Settings::Clear() {
     Values().clear();
 }
 
+void Paths::SetAppFolder(const std::string& name) {
+    AppFolder() = name;
+}
+
 void Paths::SetDataDir(const std::string& dir) {
     DataDirValue() = dir;
 }
@@ -74,7 +83,8 @@ const std::string& Paths::DataDir() {
     std::string& dir = DataDirValue();
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
-        dir = (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/zorvik" : HomeDir() + "/.local/share/zorvik";
+        dir = (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/" + AppFolder()
+                                                : HomeDir() + "/.local/share/" + AppFolder();
     }
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {
@@ -86,7 +96,7 @@ const std::string& Paths::DataDir() {
 
 std::string Paths::ConfigDir() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    return (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/zorvik" : HomeDir() + "/.config/zorvik";
+    return (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/" + AppFolder() : HomeDir() + "/.config/" + AppFolder();
 }
 
 } // namespace rt

@@ -6,7 +6,7 @@
 namespace rt {
 
 // Key-value settings: defaults from <assets>/settings.json, then the user's
-// $XDG_CONFIG_HOME/zorvik/settings.json, then --setting KEY=VALUE. Values are never printed,
+// $XDG_CONFIG_HOME/<app folder>/settings.json, then --setting KEY=VALUE. Values are never printed,
 // since some of them (SDK keys) are secrets.
 class Settings {
 public:
@@ -18,10 +18,11 @@ public:
     static void Clear();
 };
 
-// Where the game keeps its saves and logs: --data-dir, else $XDG_DATA_HOME/zorvik, else
-// ~/.local/share/zorvik. Created (user-only) on first use.
+// Where the game keeps its saves and logs: --data-dir, else $XDG_DATA_HOME/<app folder>, else
+// ~/.local/share/<app folder>. Created (user-only) on first use. The game names the folder.
 class Paths {
 public:
+    static void SetAppFolder(const std::string& name);
     static void SetDataDir(const std::string& dir);
     static const std::string& DataDir();
     static std::string ConfigDir();

@@ -20,7 +20,7 @@ struct AppDef {
     bool headless = false;
     int width = 540;                        // window or headless target, pixels
     int height = 960;
-    std::string title = "Zorvik";
+    std::string title;                      // the window's
     std::string assetDir;                   // finished asset folder
     uint64_t seed = 1;
     // Builds the start scene: the node carrying the start component.

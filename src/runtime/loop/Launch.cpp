@@ -1,6 +1,7 @@
 #include "loop/Launch.h"
 
 #include "core/Clock.h"
+#include "host/Vibration.h"
 #include "io/Resources.h"
 #include "io/Settings.h"
 #include "loop/App.h"
@@ -38,7 +39,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 } // namespace
 
 int Launch(int argc, char** argv, const LaunchDef& launch) {
-    CLI::App cli{"Zorvik - a 2D physics car-battle game"};
+    CLI::App cli{launch.description, launch.name};
+    const char* me = launch.name.c_str();
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -58,7 +60,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds");
     cli.add_option("--utc-offset", utcOffset, "Device time zone, seconds east of UTC");
     cli.add_option("--setting", settings, "Override a setting, KEY=VALUE (repeatable)");
-    cli.add_option("--autoplay", autoplay, "A built-in bot plays that many gates")->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(CLI::PositiveNumber);
     cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
     try {
         cli.parse(argc, argv);
@@ -68,18 +70,21 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
 
     AppDef def;
     if (!ParseSize(size, def.width, def.height)) {
-        std::fprintf(stderr, "zorvik: --size expects WIDTHxHEIGHT, e.g. 540x960\n");
+        std::fprintf(stderr, "%s: --size expects WIDTHxHEIGHT, e.g. 540x960\n", me);
         return Driver::kExitSyntax;
     }
     def.assetDir = assetDir.empty() ? DefaultAssetDir() : assetDir;
     def.seed = seed;
+    def.title = launch.title;
     def.buildStartScene = launch.buildStartScene;
     if (!std::filesystem::is_directory(def.assetDir)) {
-        std::fprintf(stderr, "zorvik: no asset folder at %s (build the game first, or pass --assets)\n",
+        std::fprintf(stderr, "%s: no asset folder at %s (build the game first, or pass --assets)\n", me,
                      def.assetDir.c_str());
         return Driver::kExitSyntax;
     }
     Resources::SetRoot(def.assetDir);
+    Paths::SetAppFolder(launch.name);
+    Vibration::SetDesktopClass(launch.vibratorClass);
     if (!dataDir.empty()) {
         Paths::SetDataDir(dataDir);
     }
@@ -87,7 +92,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     for (const std::string& kv : settings) {
         const size_t eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) {
-            std::fprintf(stderr, "zorvik: --setting expects KEY=VALUE\n");
+            std::fprintf(stderr, "%s: --setting expects KEY=VALUE\n", me);
             return Driver::kExitSyntax;
         }
         Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
@@ -111,11 +116,11 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         const std::string driver = videoUp && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!videoUp || SDL_GetNumVideoDisplays() < 1 || driver == "dummy" || driver == "offscreen") {
-            std::printf("zorvik: no display found; running the headless autoplay demo instead\n");
+            std::printf("%s: no display found; running the headless autoplay demo instead\n", me);
             std::fflush(stdout);
             def.headless = true;
             Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
-            autoplay = launch.demoGates;
+            autoplay = launch.demoRounds;
         }
     }
 
@@ -136,7 +141,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     }
     if (autoplay) {
         if (!launch.autoplay) {
-            std::fprintf(stderr, "zorvik: this build has no autoplay bot\n");
+            std::fprintf(stderr, "%s: this build has no autoplay bot\n", me);
             return Driver::kExitFailed;
         }
         const int status = launch.autoplay(app, *autoplay, std::cout);
@@ -144,7 +149,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         return status;
     }
     if (headless) {
-        std::fprintf(stderr, "zorvik: --headless needs --script or --autoplay\n");
+        std::fprintf(stderr, "%s: --headless needs --script or --autoplay\n", me);
         return Driver::kExitSyntax;
     }
     return app.RunWindow();

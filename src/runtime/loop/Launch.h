@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace rt {
 
@@ -10,12 +11,18 @@ class Scene;
 
 // What the game gives the runtime's command line.
 struct LaunchDef {
+    std::string name = "app";              // the command's name: message prefix and data folder
+    std::string title = "App";             // the window's title
+    std::string description;               // the first line of --help
     // Puts the start component into a fresh scene.
     std::function<void(Scene&)> buildStartScene;
-    // The built-in bot for --autoplay GATES; returns the exit status.
-    std::function<int(App& app, int gates, std::ostream& out)> autoplay;
-    // Gates played by the no-display demo.
-    int demoGates = 10;
+    // The built-in bot for --autoplay N (N rounds of the game); returns the exit status.
+    std::function<int(App& app, int rounds, std::ostream& out)> autoplay;
+    std::string autoplayHelp = "A built-in bot plays that many rounds";
+    // The phone host's vibrator class, which the desktop stand-in answers to.
+    std::string vibratorClass;
+    // Rounds played by the no-display demo.
+    int demoRounds = 10;
 };
 
 // Parses the command line, sets up clock, seed, settings, folders and the window, and runs the
