@@ -25,10 +25,9 @@ float FightProbe::Tilt(const rt::Node& car) {
     return std::acos(cosine) * 180.0f / 3.14159265f;
 }
 
-bool FightProbe::OnTop(const rt::Node& upper, const rt::Node& lower) {
-    const rt::Vec2 a = upper.Position();
-    const rt::Vec2 b = lower.Position();
-    return a.y - b.y > kOnTopRise && std::fabs(a.x - b.x) < kOnTopReach;
+bool FightProbe::OnTop(const rt::Node& upper, float upperRise, const rt::Node& lower, float lowerRise) {
+    return upperRise > kOnTopRise && lowerRise < kGroundedRise && upper.Position().y > lower.Position().y &&
+           std::fabs(upper.Position().x - lower.Position().x) < kOnTopReach;
 }
 
 void FightProbe::Sample(const rt::App& app, double seconds) {
@@ -37,9 +36,14 @@ void FightProbe::Sample(const rt::App& app, double seconds) {
     if (player == nullptr || enemy == nullptr) {
         return;
     }
-    ++samples;
-    const bool playerOnTop = OnTop(*player, *enemy);
-    if (playerOnTop || OnTop(*enemy, *player)) {
+    if (samples++ == 0) {
+        standingY[0] = player->Position().y;
+        standingY[1] = enemy->Position().y;
+    }
+    const float playerRise = player->Position().y - standingY[0];
+    const float enemyRise = enemy->Position().y - standingY[1];
+    const bool playerOnTop = OnTop(*player, playerRise, *enemy, enemyRise);
+    if (playerOnTop || OnTop(*enemy, enemyRise, *player, playerRise)) {
         lockSeconds += seconds;
     }
     if (playerOnTop) {
