@@ -24,10 +24,11 @@ OUTLINE = 7               # px
 # linear damping: it caps the free-running speed near the wheels' own and calms knock-backs,
 # while a fall still looks like a fall.
 BODY = {"linearDamping": 0.9, "angularDamping": 1.0}
-WHEEL_MASS = 0.35         # kg
+TORQUE_SCALE = 1.6
+WHEEL_MASS = 4.0         # kg
 TYRE_FRICTION = 1.4
-BODY_FRICTION = 0.35
-BALLAST_DENSITY = 8.0     # against 1 for the body shell
+BODY_FRICTION = 0.0
+BALLAST_DENSITY = 16.0     # against 1 for the body shell
 SUSPENSION = {"dampingRatio": 0.65, "frequency": 4.5, "angle": 90}
 
 with open(os.path.join(ROOT, "assets", "Config", "CarConfig.json")) as f:
@@ -41,21 +42,47 @@ def px(v):
 # ---- car definitions -----------------------------------------------------------------------
 # outline: body polygon (units, +x is the front, y up). wheels: (name, x) at axle height `axle`.
 # torque: N·m per wheel. style picks the decorations.
+def pod(length, low, cab_front, cab_back, cab_top):
+    """The shell every car shares in play: steep ends (about 50 degrees) up to above the rival's
+    nose, so that no push drives one car up the other, then a roof arched over the cab. The
+    styles below give the proportions."""
+    h = length / 2
+    end = low - 0.05
+    shoulder = end + 0.32
+    cab_top = max(cab_top, shoulder + 0.3)
+    mid = (cab_front + cab_back) / 2
+    half = max(0.3, (cab_front - cab_back) / 2)
+    roof = [(mid + half * k, cab_top - (cab_top - shoulder) * 0.3 * k * k) for k in (1.0, 0.5, 0.0, -0.5, -1.0)]
+    return [(-h, -0.4), (h, -0.4), (h, end), (h - 0.32, shoulder)] + roof + [(-(h - 0.32), shoulder), (-h, end)]
+
+
 def coupe(length, low, cab_front, cab_back, cab_top, nose=0.12):
     h = length / 2
-    return [(-h, -0.4), (h, -0.4), (h, low - nose), (h - 0.35, low), (cab_front, low + 0.05),
-            (cab_front - 0.3, cab_top), (cab_back + 0.15, cab_top), (cab_back, low), (-h, low - 0.05)]
+    return pod(length, low, cab_front, cab_back, cab_top)
+    # The cab is an arch and the deck falls away from it on both sides: with frictionless shells
+    # nothing on the roof finds a flat place to rest, so a car thrown on top slides off.
+    mid = (cab_front + cab_back) / 2
+    arch = [(mid + (cab_front - mid) * k, cab_top + 0.08 - (0.08 + cab_top - low) * k * k * 0.35)
+            for k in (0.75, 0.35, 0.0, -0.35, -0.75)]
+    return [(-h, -0.4), (h, -0.4), (h, low - nose - 0.04), (h - 0.35, low - 0.02), (cab_front, low + 0.05)] + arch + \
+        [(cab_back, low), (-h, low - 0.12)]
 
 
 def truck(length, low, cab_front, cab_top):
     h = length / 2
-    return [(-h, -0.4), (h, -0.4), (h, low - 0.1), (cab_front + 0.1, low), (cab_front - 0.15, cab_top),
-            (cab_front - 0.9, cab_top), (cab_front - 0.95, low), (-h, low), (-h - 0.05, low + 0.15)]
+    return pod(length, low, cab_front, cab_front - 0.9, cab_top)
+    # Cab roof peaked, bed sloping to the tail: no flat place for a car thrown on top.
+    return [(-h, -0.4), (h, -0.4), (h, low - 0.12), (cab_front + 0.1, low), (cab_front - 0.15, cab_top - 0.05),
+            (cab_front - 0.52, cab_top + 0.1), (cab_front - 0.9, cab_top - 0.05), (cab_front - 0.95, low),
+            (-h, low - 0.15), (-h - 0.05, low)]
 
 
 def wedge(length, low, top):
     h = length / 2
-    return [(-h, -0.4), (h, -0.4), (h, -0.15), (h - 0.3, 0.0), (-0.4, top), (-h + 0.2, top), (-h, low)]
+    return pod(length, low, -0.4, -h + 0.2, top)
+    # A ridge over the cab and a tail that falls away behind it.
+    return [(-h, -0.4), (h, -0.4), (h, -0.15), (h - 0.3, 0.0), (-0.4, top), (-0.75, top + 0.05), (-h + 0.2, top - 0.2),
+            (-h, low - 0.1)]
 
 
 CARS = {
@@ -88,6 +115,30 @@ CARS = {
                 wheels=[("TyreL", -1.35), ("TyreR", 1.35)], axle=-0.55, r=0.62, torque=40, style="monster",
                 faces_left=True),
 }
+
+
+# Every shell is convex: a car thrown on top finds no valley between a cab and a deck to sit in,
+# only slopes, and with frictionless shells it slides off them.
+def convex(points):
+    pts = sorted(set(points))
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+for _car in CARS.values():
+    _car["outline"] = convex(_car["outline"])
 
 
 # ---- SVG helpers ---------------------------------------------------------------------------
@@ -255,7 +306,7 @@ def wheel_node(cid, name, x, axle, r, torque, tag):
                 {"type": "Rigidbody2D", "mass": WHEEL_MASS, "angularDamping": 0.05},
                 {"type": "CircleCollider2D", "radius": r, "friction": TYRE_FRICTION},
                 {"type": "WheelJoint2D", "connectedBody": "..", "useMotor": True,
-                 "motor": {"motorSpeed": 0, "maxMotorTorque": torque}, "suspension": SUSPENSION}],
+                 "motor": {"motorSpeed": 0, "maxMotorTorque": round(torque * TORQUE_SCALE, 1)}, "suspension": SUSPENSION}],
             "children": [sprite("Sprite", 12, f"Model/Car/Sprites/{cid}_wheel")]}
 
 

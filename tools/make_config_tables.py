@@ -266,11 +266,12 @@ WORLD_BOSS = dict(bossId=30006, life=60000, defense=15, name="World Overlord", m
 # The difficulty curve, by gate number g (1..120) and position p in its stage (1..15).
 
 def enemy_life(g, p, kind):
-    # 2.15% more per gate (x12.5 over 120 gates), a gentle dip at each new stage so that a stage
-    # opens a little easier than the last one closed.
-    life = 400 * 1.0215 ** (g - 1) * (0.92 + 0.08 * (p - 1) / 14)
+    # 1.5% more per gate (x5.9 over 120 gates), a gentle dip at each new stage so that a stage
+    # opens a little easier than the last one closed. The first gates already take the starter
+    # saw and gun about 20 s: a fight is a fight from gate 1, not a few seconds of contact.
+    life = 960 * 1.015 ** (g - 1) * (0.92 + 0.08 * (p - 1) / 14)
     if kind == 1:
-        life *= 2.2
+        life *= 1.0   # as tough as the stage's last ordinary car: the boss's own weapons make the fight
     elif kind in (2, 3):
         life *= 1.4   # unarmed, but must be chased down
     return int(round(life / 10.0)) * 10

@@ -65,7 +65,7 @@ TEST_F(BonusRoundDriver, AMaterialGateLosesItsHoodAt70PercentAndIsWonByForce) {
     std::string script = "frames 10\npause\ndump save\nresume\ntap UIHome/Dynamic/StartGame\nwait 2\ndump fight\n"
                          "drive right\n";
     for (int i = 0; i < 10; ++i) script += "wait 0.5\ndump fight\n" + Shot("material_gate_" + std::to_string(i));
-    script += "wait 10\ndump fight\n";
+    script += "wait 30\ndump fight\n";
     const DriverRun run = Run(script);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.Dump("save")["PlayerData"]["gate"]["gateNumber"], kMaterialGate) << "seeded";
@@ -74,7 +74,7 @@ TEST_F(BonusRoundDriver, AMaterialGateLosesItsHoodAt70PercentAndIsWonByForce) {
     ASSERT_TRUE(start.is_object()) << run.out;
     EXPECT_EQ(start["kind"], "gate");
     EXPECT_EQ(start["enemyName"], "Ore Hauler");
-    EXPECT_FLOAT_EQ(start["enemyInitHP"].get<float>(), 660.0f);
+    EXPECT_FLOAT_EQ(start["enemyInitHP"].get<float>(), 1490.0f);
     EXPECT_TRUE(start["isExplode"].get<bool>()) << "the hood still on";
 
     // The hood trigger fires in the step after the hit that crosses 70 %; from then on it is off.
@@ -82,7 +82,7 @@ TEST_F(BonusRoundDriver, AMaterialGateLosesItsHoodAt70PercentAndIsWonByForce) {
     for (const nlohmann::json& f : run.Dumps("fight")) {
         if (!f.is_object()) continue;
         const float hp = f["hpEnemy"].get<float>();
-        if (hp > 462.0f) {
+        if (hp > 1043.0f) {
             EXPECT_TRUE(f["isExplode"].get<bool>()) << "hood gone above 70 %: " << f.dump();
         }
         if (blown) {

@@ -467,10 +467,12 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     }
     LoseGate();   // 11
     ASSERT_FALSE(HasFatalFailure());
-    for (int gate = 12; gate <= 14; ++gate) {
+    for (int gate = 12; gate <= 13; ++gate) {
         WinGate();
         ASSERT_FALSE(HasFatalFailure());
     }
+    LoseGate();   // 14: the stage's toughest car, too much for the starter car without upgrades
+    ASSERT_FALSE(HasFatalFailure());
 
     // Restarting keeps what the leaving point saved.
     const json beforeRestart = game->Dump("save");

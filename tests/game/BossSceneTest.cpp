@@ -64,7 +64,8 @@ TEST_F(BossScene, TheRollingBossRunsTheParkedPlayerDown) {
     view->fight.playerMeleeThrons = 100.0f;
     Seconds(1.0f);
     StartFight();
-    for (int i = 0; i < 12; ++i) {
+    // 10 s: the heavy-wheeled car is barely pushed, so the roof gun needs the ball closer.
+    for (int i = 0; i < 20; ++i) {
         Seconds(0.5f);
         Look("boss_30002_" + std::to_string(i), player, boss);
     }

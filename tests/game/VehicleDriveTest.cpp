@@ -69,7 +69,8 @@ TEST_F(VehicleFixture, ACarInTheAirTurnsItsWheelsButGetsNoPush) {
     Step(20);
     EXPECT_FALSE(driver->wheel->isConnectGround);
     EXPECT_GT(driver->jmLeft.motorSpeed, 500.0f);
-    EXPECT_NEAR(driver->rig->Velocity().x, 0.0f, 0.05f);
+    // The heavy wheels spinning up nudge the body a little; a push would be 1.2 per step.
+    EXPECT_NEAR(driver->rig->Velocity().x, 0.0f, 0.15f);
 }
 
 TEST_F(VehicleFixture, NoDrivingBeforeTheFightAndAfterItsEnd) {
