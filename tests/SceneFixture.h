@@ -4,48 +4,41 @@
 #include "core/Scene.h"
 #include "core/Time.h"
 #include "io/Resources.h"
+#include "loop/App.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A fresh scene as the current one, the source asset folder as the package, fresh singletons
-// and time for every test. Step() runs one frame in the app loop's order.
+// A fresh headless app with an empty start scene as the current one, the source asset folder as
+// the package, fresh singletons and time for every test. Step() runs the app's own frame, so a
+// test sees the frame order the game runs (clocks, fixed-step accumulator, input at frame end).
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::ProcessReset::RunAll();
-        rt::Time::Reset();
         rt::Resources::SetRoot(ZORVIK_SOURCE_DIR "/assets");
-        scene = std::make_unique<rt::Scene>();
-        rt::Scene::SetCurrent(scene.get());
+        rt::AppDef def;
+        def.headless = true;
+        def.assetDir = ZORVIK_SOURCE_DIR "/assets";
+        app = std::make_unique<rt::App>(def);
+        app->Start();
+        scene = &app->GetScene();
     }
     void TearDown() override {
         scene->Clear();
         rt::ProcessReset::RunAll();
-        scene.reset();
+        app.reset();
+        scene = nullptr;
         rt::Scene::SetCurrent(nullptr);
     }
-    // One frame at 60 fps: starts, one physics step, Update, scheduler, LateUpdate, destroys.
+    // One frame at 60 fps through App::Frame.
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            const float dt = 1.0f / 60.0f;
-            rt::Time::unscaledDeltaTime = dt;
-            rt::Time::deltaTime = dt * rt::Time::timeScale;
-            rt::Time::unscaledTime += dt;
-            rt::Time::time += rt::Time::deltaTime;
-            ++rt::Time::frameCount;
-            scene->RunStarts();
-            if (rt::Time::timeScale > 0.0f) {
-                scene->FixedUpdate(rt::Time::fixedDeltaTime);
-            }
-            scene->RunStarts();
-            scene->Update();
-            scene->RunScheduler();
-            scene->LateUpdate();
-            scene->FlushDestroys();
+            app->Frame();
         }
     }
 
-    std::unique_ptr<rt::Scene> scene;
+    std::unique_ptr<rt::App> app;
+    rt::Scene* scene = nullptr;
 };

@@ -42,14 +42,8 @@ protected:
         return dynamic_cast<UINoobMissionView*>(UIManager::Initial()->Find(UIPanel::UINoobMission));
     }
 
-    // Frames with the device clock moving along, as a headless run does.
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            rt::Clock::Advance(1.0 / 60.0);
-            Step();
-        }
-    }
+    // Frames of that many seconds; the app's frame moves the simulated device clock along.
+    void Run(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     static void HoldWeapons(int count) {
         std::vector<PlayerHoldWeapon>& held = Player()->data.holdWeapon;

@@ -333,11 +333,7 @@ TEST_F(AdOverlayScene, DrawsTheBannerStripAndTheAdOverEverything) {
 }
 
 TEST_F(AdOverlayScene, DriverDecidesTheNextAdAndTapsAreCoveredMeanwhile) {
-    rt::AppDef def;
-    def.headless = true;
-    rt::App app(def);
-    app.Start();
-    rt::Scene::SetCurrent(scene.get());   // the fixture's scene holds the ads
+    rt::App& app = *SceneFixture::app;   // the fixture's app, whose scene holds the ads
     std::ostringstream out;
 
     EXPECT_EQ(rt::Driver::Check({"ad", "next", "ok"}), "");

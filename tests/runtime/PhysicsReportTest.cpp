@@ -160,7 +160,7 @@ TEST_F(PhysicsReportTest, DestroyingBodiesInsideReportsIsSafe) {
         rt::Node* box = MakeBox(*scene, "Box" + std::to_string(i), {static_cast<float>(i) * 1.5f - 4.0f, 0.6f});
         sides.push_back(box->AddComponent<ContactRecorder>());
     }
-    rt::Scene* s = scene.get();
+    rt::Scene* s = scene;
     // 0 destroys itself, 1 destroys its body component, 2 destroys its neighbour 3, 4 deactivates
     // itself, 5 removes the ground.
     sides[0]->onEnter = [s, n = sides[0]->GetNode()](const rt::Collision2D&) { s->Destroy(n); };
