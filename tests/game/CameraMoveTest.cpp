@@ -158,9 +158,19 @@ TEST_F(CameraMoveTest, RemovedCarDuringTheFightKeepsTheLastView) {
 TEST_F(CameraMoveTest, RemovedCameraStopsListening) {
     scene->Destroy(cameraNode);
     Step();
-    MessageManage::Initial()->Send(MessageEnum::Camera);   // must not reach the freed component
+    // A camera made afterwards still hears the messages: the freed one left the bus cleanly
+    // (a stale entry would be called on freed memory, which the sanitizer build stops at).
+    rt::Node* next = scene->CreateNode("Next Camera");
+    next->SetLocalPosition(rt::Vec3(-4.0f, 1.0f, -10.0f));
+    next->AddComponent<rt::Camera>()->orthographicSize = 6.0f;
+    next->AddComponent<CameraMove>();
+    Step();
+    next->SetLocalPosition(rt::Vec3(30.0f, 9.0f, -10.0f));
+    MessageManage::Initial()->Send(MessageEnum::Camera);
     MessageManage::Initial()->Send(MessageEnum::CloseCombat);
-    SUCCEED();
+    EXPECT_EQ(next->LocalPosition(), rt::Vec3(-4.0f, 1.0f, -10.0f));   // back at its own home view
+    Step(10);
+    EXPECT_EQ(probe.starts, 0);
 }
 
 // ---- the shake ------------------------------------------------------------------------------

@@ -6,15 +6,23 @@ namespace rt {
 
 namespace {
 
+constexpr uint64_t kDefaultSeed = 20261223u;
+uint64_t lastSeed = kDefaultSeed;
+
 std::mt19937_64& Engine() {
-    static std::mt19937_64 engine(20261223u);
+    static std::mt19937_64 engine(kDefaultSeed);
     return engine;
 }
 
 } // namespace
 
 void Random::InitState(uint64_t seed) {
+    lastSeed = seed;
     Engine().seed(seed);
+}
+
+uint64_t Random::Seed() {
+    return lastSeed;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -4,6 +4,7 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "core/Time.h"
 #include "io/Props.h"
 #include "render/RenderServer.h"
 #include "render/Renderer.h"
@@ -53,8 +54,14 @@ void BoltLine::Draw(rt::Renderer& renderer, const rt::RenderView& view) {
     if (points.size() < 2 || color.a <= 0.0f) {
         return;
     }
-    // Cosmetic only: a local generator, so drawing never shifts the game's random sequence.
-    static unsigned seed = 12345u;
+    // Cosmetic only: the wobble comes from the game's seed, this frame and where the line starts,
+    // never from the game's random sequence, so drawing (every frame in a window, headless only
+    // for a screenshot) shifts nothing and the same seed and inputs draw the same picture.
+    const rt::Vec2 start = GetNode()->WorldMatrix().Apply(points.front());
+    unsigned seed = static_cast<unsigned>(rt::Random::Seed() * 0x9E3779B97F4A7C15ull >> 32) ^
+                    static_cast<unsigned>(rt::Time::frameCount) * 2654435761u ^
+                    static_cast<unsigned>(std::lround(start.x * 64.0f)) * 40503u ^
+                    static_cast<unsigned>(std::lround(start.y * 64.0f));
     auto wobble = [](unsigned& s) {
         s = s * 1664525u + 1013904223u;
         return static_cast<float>(s >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
