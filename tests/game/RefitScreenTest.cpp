@@ -283,10 +283,23 @@ TEST_F(RefitScreen, DescriptionPopupOpensToTheSideOfItsButtonAndAnyPressHidesIt)
     EXPECT_NEAR(world.x, -1.5f, 1e-3f);
     EXPECT_NEAR(world.y, -1.0f, 1e-3f);
 
-    rt::Input::PushPointer({rt::Input::PointerPhase::Down, {10.0f, 10.0f}, 0});
+    // A press of the primary pointer hides it: the mouse, or the first finger of a touch (SDL's
+    // fingers arrive as ids 1, 2, ...); a second finger while the first is held does not.
+    for (const int pointer : {0, 1, 4}) {
+        SCOPED_TRACE(pointer);
+        MessageManage::Initial()->Send(MessageEnum::PlayCheckInfo);
+        ASSERT_TRUE(ShownIn("Descript"));
+        rt::Input::PushPointer({rt::Input::PointerPhase::Down, {10.0f, 10.0f}, pointer});
+        rt::Input::PushPointer({rt::Input::PointerPhase::Up, {10.0f, 10.0f}, pointer});
+        Step();
+        EXPECT_FALSE(ShownIn("Descript"));
+    }
+    rt::Input::PushPointer({rt::Input::PointerPhase::Down, {10.0f, 10.0f}, 1});
     Step();
-    rt::Input::Reset();
-    EXPECT_FALSE(ShownIn("Descript"));
+    MessageManage::Initial()->Send(MessageEnum::PlayCheckInfo);
+    rt::Input::PushPointer({rt::Input::PointerPhase::Down, {20.0f, 10.0f}, 2});
+    Step();
+    EXPECT_TRUE(ShownIn("Descript"));
 }
 
 TEST_F(RefitScreen, ShowcaseShowsMountPointsAndTheFittedWeaponUpdatesItsPoint) {

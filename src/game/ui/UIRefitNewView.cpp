@@ -54,16 +54,6 @@ constexpr int kRoofType = 1;
 constexpr int kRearType = 2;
 constexpr int kSpecialRearType = 3;
 
-// A primary pointer press began this frame (mouse button or first finger).
-bool PrimaryPressedThisFrame() {
-    for (const rt::Input::PointerSample& sample : rt::Input::PointerSamples()) {
-        if (sample.phase == rt::Input::PointerPhase::Down && sample.pointerId == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // ---- making the screen ------------------------------------------------------------------------
@@ -163,7 +153,7 @@ void UIRefitNewView::OnDestroy() {
 }
 
 void UIRefitNewView::Update() {
-    if (PrimaryPressedThisFrame()) {
+    if (rt::Input::PrimaryPressedThisFrame()) {
         CloseInfo();
     }
     if (rt::Screen::width != fittedWidth || rt::Screen::height != fittedHeight) {

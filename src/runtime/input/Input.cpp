@@ -39,15 +39,36 @@ void Input::BeginFrame() {
     captured.clear();
 }
 
-void Input::PushPointer(const PointerSample& sample) {
+void Input::PushPointer(const PointerSample& in) {
+    if (watcher != nullptr) watcher->OnPointer(in);
+    PointerSample sample = in;
+    if (sample.pointerId > 0 && sample.phase == PointerPhase::Down && primaryFinger == 0) {
+        primaryFinger = sample.pointerId;
+    }
+    sample.primary = sample.pointerId == 0 || sample.pointerId == primaryFinger;
+    if (sample.pointerId == primaryFinger && sample.phase == PointerPhase::Up) {
+        primaryFinger = 0;
+    }
     if (!captureOwner.empty()) {
         captured.push_back(sample);
         return;
     }
     samples.push_back(sample);
+    if (!sample.primary) {
+        return;
+    }
     pointer = sample.screen;
     if (sample.phase == PointerPhase::Down) held = true;
     if (sample.phase == PointerPhase::Up) held = false;
+}
+
+bool Input::PrimaryPressedThisFrame() {
+    for (const PointerSample& sample : samples) {
+        if (sample.phase == PointerPhase::Down && sample.primary) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const std::vector<Input::PointerSample>& Input::PointerSamples() {
@@ -64,9 +85,20 @@ void Input::ReleasePointer() {
     captured.clear();
 }
 
+void Input::PushText(const std::string& text) {
+    if (watcher != nullptr) watcher->OnText(text);
+    typed += text;
+}
+
+void Input::SetGamepadX(float x) {
+    if (watcher != nullptr && x != gamepadX) watcher->OnGamepadX(x);
+    gamepadX = x;
+}
+
 void Input::SetKey(int scancode, bool down) {
     const Key key = FromScancode(scancode);
     if (key != Key::Count) {
+        if (watcher != nullptr && Keys()[static_cast<size_t>(key)] != down) watcher->OnKey(scancode, down);
         Keys()[static_cast<size_t>(key)] = down;
     }
 }
@@ -82,6 +114,7 @@ void Input::Reset() {
     captureOwner.clear();
     held = false;
     pointer = {};
+    primaryFinger = 0;
     gamepadX = 0.0f;
     Keys().fill(false);
 }

@@ -25,13 +25,19 @@ enum class Key {
 
 // Raw input of the current frame, in window pixels. The app loop fills it from SDL events (or
 // the driver from its commands); the UI event system and the driving code read it.
+//
+// Pointer ids: 0 the mouse, 1, 2, ... fingers. The primary pointer is the mouse, or the first
+// finger of a touch (the finger that went down while no other finger was down), so code that
+// asks for "the" pointer works the same with a mouse and on a touch screen.
 class Input {
 public:
-    enum class PointerPhase { Down, Move, Up };
+    enum class PointerPhase { Down, Move, Up, Scroll };
     struct PointerSample {
         PointerPhase phase = PointerPhase::Down;
         Vec2 screen;          // pixels, origin top left
         int pointerId = 0;
+        float scroll = 0.0f;  // Scroll: wheel steps, positive away from the user (toward the top)
+        bool primary = false; // set by PushPointer
     };
 
     static void BeginFrame();
@@ -39,6 +45,8 @@ public:
     static const std::vector<PointerSample>& PointerSamples();
     static bool PointerHeld() { return held; }
     static Vec2 PointerScreen() { return pointer; }
+    // The primary pointer went down this frame (mouse button or first finger).
+    static bool PrimaryPressedThisFrame();
 
     // A full-screen host view (an ad overlay) takes the pointer: while it holds it, new samples go
     // to CapturedSamples() alone, so nothing under it sees a press, and the driver's taps fail.
@@ -48,25 +56,38 @@ public:
     static const std::vector<PointerSample>& CapturedSamples() { return captured; }
 
     // Typed text of this frame (UTF-8), with "\b" for backspace and "\n" for return.
-    static void PushText(const std::string& text) { typed += text; }
+    static void PushText(const std::string& text);
     static const std::string& TypedText() { return typed; }
 
     // The platform reports keys by SDL scancode; the game asks by Key.
     static void SetKey(int scancode, bool down);
     static bool KeyHeld(Key key);
     // Gamepad left stick x in -1..1 (d-pad folded in).
-    static void SetGamepadX(float x) { gamepadX = x; }
+    static void SetGamepadX(float x);
     static float GamepadX() { return gamepadX; }
     static void Reset();
+
+    // Hears every input as it arrives (a recording); null for none.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void OnPointer(const PointerSample& sample) = 0;
+        virtual void OnKey(int scancode, bool down) = 0;
+        virtual void OnGamepadX(float x) = 0;   // on a change only
+        virtual void OnText(const std::string& text) = 0;
+    };
+    static void SetObserver(Observer* observer) { watcher = observer; }
 
 private:
     static inline std::vector<PointerSample> samples;
     static inline bool held = false;
     static inline Vec2 pointer;
+    static inline int primaryFinger = 0;   // the finger that is the primary pointer; 0 none
     static inline float gamepadX = 0.0f;
     static inline std::string captureOwner;
     static inline std::vector<PointerSample> captured;
     static inline std::string typed;
+    static inline Observer* watcher = nullptr;
 };
 
 // The size of the render target in pixels.

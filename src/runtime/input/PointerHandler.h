@@ -10,6 +10,7 @@ struct PointerEventData {
     Vec2 pressPosition;   // where it went down
     Vec2 delta;           // movement since the last event
     int pointerId = 0;    // 0 mouse, else the finger's id
+    float scroll = 0.0f;  // OnScroll: wheel steps, positive away from the user (toward the top)
 };
 
 // Implemented by components that take pointer input (buttons, scroll views, the joystick).
@@ -22,6 +23,8 @@ public:
     virtual void OnEndDrag(const PointerEventData& /*e*/) {}
     virtual void OnPointerUp(const PointerEventData& /*e*/) {}
     virtual void OnPointerClick(const PointerEventData& /*e*/) {}
+    // A mouse wheel over the handler (it goes to the same handler a drag would).
+    virtual void OnScroll(const PointerEventData& /*e*/) {}
     // A disabled button still blocks the pointer but does not react.
     virtual bool Interactable() const { return true; }
     // False lets a drag that starts on this handler go to the nearest one above that takes drags

@@ -38,6 +38,18 @@ void FoldGamepad(SDL_GameController* pad) {
 
 SDL_GameController* gamepad = nullptr;
 
+// What a player does with the pointer, keys and pad (a replay feeds these instead).
+bool IsPlayerInput(Uint32 type) {
+    switch (type) {
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 App::App(AppDef def_) : def(std::move(def_)) {
@@ -126,6 +138,11 @@ void App::Frame() {
     if (left) {
         return;
     }
+    StepFrame();
+    ++frameNumber;
+}
+
+void App::StepFrame() {
     const float frameSeconds = 1.0f / static_cast<float>(Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
     if (Clock::IsSimulated()) {
         Clock::Advance(frameSeconds);
@@ -186,6 +203,9 @@ void App::PollEvents() {
     const float sx = static_cast<float>(Screen::width) / static_cast<float>(windowW > 0 ? windowW : 1);
     const float sy = static_cast<float>(Screen::height) / static_cast<float>(windowH > 0 ? windowH : 1);
     while (SDL_PollEvent(&e) != 0) {
+        if (!liveInput && IsPlayerInput(e.type)) {
+            continue;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quitRequested = true;
@@ -210,6 +230,12 @@ void App::PollEvents() {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::PushPointer({Input::PointerPhase::Move, {e.motion.x * sx, e.motion.y * sy}, 0});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            Input::PushPointer({Input::PointerPhase::Scroll, {e.wheel.mouseX * sx, e.wheel.mouseY * sy}, 0, steps});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
@@ -245,7 +271,9 @@ void App::PollEvents() {
             break;
         }
     }
-    FoldGamepad(gamepad);
+    if (liveInput) {
+        FoldGamepad(gamepad);
+    }
 }
 
 int App::RunWindow() {

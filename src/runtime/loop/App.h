@@ -45,6 +45,11 @@ public:
     void Start();
     // One frame. Headless frames render nothing unless a screenshot asks.
     void Frame();
+    // Frames run since the app was made (across restarts; paused frames count, as the clock moves).
+    long long FrameNumber() const { return frameNumber; }
+    // Off: the window's pointer, keys, text and gamepad are not read (a replay feeds them);
+    // closing the window and going to the background still work.
+    void SetLiveInput(bool on) { liveInput = on; }
     // Runs frames in the window until quit; returns the exit status.
     int RunWindow();
 
@@ -73,6 +78,7 @@ public:
     void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
 
 private:
+    void StepFrame();
     void PollEvents();
     void RenderToWindow();
 
@@ -82,6 +88,8 @@ private:
     SDL_Renderer* windowTarget = nullptr;
     std::unique_ptr<Renderer> windowRenderer;
     double fixedAccumulator = 0.0;
+    long long frameNumber = 0;
+    bool liveInput = true;
     bool paused = false;
     bool left = false;
     bool quitRequested = false;

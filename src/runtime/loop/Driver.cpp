@@ -6,6 +6,7 @@
 #include "input/Input.h"
 #include "input/PointerHandler.h"
 #include "loop/App.h"
+#include "loop/DriverPath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ struct DriverState {
     std::map<std::string, Driver::Command> commands;
     std::map<std::string, Driver::Dump> dumps;
     Driver::TapHandler tap;
+    Driver::NodeDescriber describe;
+    std::function<void(const std::vector<std::string>&)> observer;
 };
 
 DriverState& State();
@@ -32,7 +35,7 @@ std::string DirectTap(App& app, Node& node, bool press);
 
 // Taps the node at `path` (or with `press` false only checks that it could); "" or why not.
 std::string TapAt(App& app, const std::string& path, bool press) {
-    Node* node = app.GetScene().FindPath(path);
+    Node* node = DriverPath::Find(app.GetScene(), path);
     if (node == nullptr) return "no node at " + path;
     if (!node->ActiveInHierarchy()) return path + " is inactive";
     if (!Input::PointerCapturedBy().empty()) return path + " is covered by " + Input::PointerCapturedBy();
@@ -43,12 +46,15 @@ std::string TapAt(App& app, const std::string& path, bool press) {
 // What a script needs to know before it taps: whether the node is there and shown, and why a tap
 // would not go through ("" when it would).
 nlohmann::json DescribeNode(App& app, const std::string& path) {
-    const Node* node = app.GetScene().FindPath(path);
+    Node* node = DriverPath::Find(app.GetScene(), path);
     nlohmann::json out;
     out["path"] = path;
     out["exists"] = node != nullptr;
     out["active"] = node != nullptr && node->ActiveInHierarchy();
     out["tap"] = TapAt(app, path, false);
+    if (node != nullptr && State().describe) {
+        State().describe(*node, out);
+    }
     return out;
 }
 
@@ -172,10 +178,10 @@ void AddBuiltins(DriverState& s) {
         [](App& app, const auto& a) {
             return app.Screenshot(a[0]) ? std::string() : "cannot write " + a[0];
         }};
-    s.commands["dump"] = {"dump KIND | dump node PATH",
+    s.commands["dump"] = {"dump KIND | dump node PATH | dump children PATH",
         [](const auto& a) {
-            if (!a.empty() && a[0] == "node") {
-                return a.size() >= 2 ? std::string() : std::string("expected: dump node PATH");
+            if (!a.empty() && (a[0] == "node" || a[0] == "children")) {
+                return a.size() >= 2 ? std::string() : "expected: dump " + a[0] + " PATH";
             }
             return Arity(a, 1, "dump KIND");
         },
@@ -203,6 +209,14 @@ void Driver::AddDump(const std::string& kind, Dump dump) {
 
 void Driver::SetTapHandler(TapHandler handler) {
     State().tap = std::move(handler);
+}
+
+void Driver::SetNodeDescriber(NodeDescriber describer) {
+    State().describe = std::move(describer);
+}
+
+void Driver::SetCommandObserver(std::function<void(const std::vector<std::string>&)> observer) {
+    State().observer = std::move(observer);
 }
 
 std::vector<std::string> Driver::Split(const std::string& line) {
@@ -236,9 +250,22 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
     if (words.empty()) {
         return {};
     }
+    if (State().observer) {
+        State().observer(words);
+    }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "dump" && args[0] == "node") {
         out << "node " << DescribeNode(app, PathFrom(args, 1)).dump() << '\n';
+        out.flush();
+        return {};
+    }
+    if (words[0] == "dump" && args[0] == "children") {
+        const std::string path = PathFrom(args, 1);
+        const Node* node = DriverPath::Find(app.GetScene(), path);
+        if (node == nullptr) {
+            return "no node at " + path;
+        }
+        out << "children " << nlohmann::json{{"path", path}, {"children", DriverPath::Children(*node)}}.dump() << '\n';
         out.flush();
         return {};
     }

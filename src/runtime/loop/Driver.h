@@ -30,6 +30,8 @@ public:
     // that hit-tests like a finger; the fallback calls the node's pointer handlers directly).
     // With `press` false it only says whether the tap would go through.
     using TapHandler = std::function<std::string(App& app, Node& node, bool press)>;
+    // Adds what the UI knows about a node to its `dump node` document (text, sprite, rect, ...).
+    using NodeDescriber = std::function<void(Node& node, nlohmann::json& out)>;
 
     static constexpr int kExitOk = 0;
     static constexpr int kExitSyntax = 2;
@@ -38,6 +40,9 @@ public:
     static void AddCommand(const std::string& name, Command command);
     static void AddDump(const std::string& kind, Dump dump);
     static void SetTapHandler(TapHandler handler);
+    static void SetNodeDescriber(NodeDescriber describer);
+    // Hears every command line before it runs (a recording); null for none.
+    static void SetCommandObserver(std::function<void(const std::vector<std::string>& words)> observer);
 
     // Runs a whole script file (checked in full before the first command runs).
     static int RunFile(App& app, const std::string& file, std::ostream& out);

@@ -70,6 +70,16 @@ UiRect Canvas::RootRect() const {
     return r;
 }
 
+Canvas* Canvas::RootOf(const Node& node) {
+    for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+        Canvas* c = n->GetComponent<Canvas>();
+        if (c != nullptr && c->IsRootCanvas()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
 bool Canvas::IsRootCanvas() const {
     for (const Node* n = GetNode()->Parent(); n != nullptr; n = n->Parent()) {
         if (n->GetComponent<Canvas>() != nullptr) {

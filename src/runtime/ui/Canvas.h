@@ -66,6 +66,8 @@ public:
     UiRect RootRect() const;
     // Not below another canvas.
     bool IsRootCanvas() const;
+    // The root canvas at or above a node; null when it is not on one.
+    static Canvas* RootOf(const Node& node);
 
     // Lays out the tree for a screen of that size and lists what to draw.
     void Rebuild(int screenWidth, int screenHeight);

@@ -62,16 +62,6 @@ bool AnyInteractable(const std::vector<Handle<Component>>& handlers) {
     return false;
 }
 
-Canvas* RootCanvasOf(const Node& node) {
-    for (const Node* n = &node; n != nullptr; n = n->Parent()) {
-        Canvas* c = n->GetComponent<Canvas>();
-        if (c != nullptr && c->IsRootCanvas()) {
-            return c;
-        }
-    }
-    return nullptr;
-}
-
 // Without a canvas (a world object): the handlers on the node itself, straight away.
 std::string DirectTap(Node& node, bool press) {
     std::vector<Handle<Component>> handlers;
@@ -259,9 +249,25 @@ void EventSystem::Release(int pointerId, Vec2 screenPixels) {
     Deliver(state.press, [](PointerHandler* h, const PointerEventData& d) { h->OnPointerClick(d); }, e);
 }
 
+void EventSystem::Scroll(Vec2 screenPixels, float steps) {
+    Hit hit;
+    if (!Raycast(screenPixels, hit) || !hit.interactable) {
+        return;
+    }
+    PointerHandler* target = AsHandler(FindDragHandler(hit.node));
+    if (target == nullptr) {
+        return;
+    }
+    PointerEventData e;
+    e.position = hit.canvasPoint;
+    e.pressPosition = hit.canvasPoint;
+    e.scroll = steps;
+    target->OnScroll(e);
+}
+
 std::string EventSystem::Tap(Node& node, bool press) {
     UiRect rect;
-    Canvas* canvas = RootCanvasOf(node);
+    Canvas* canvas = Canvas::RootOf(node);
     if (canvas == nullptr || !ResolveUiRect(node, rect)) {
         return DirectTap(node, press);
     }
@@ -317,6 +323,7 @@ void EventSystem::PostLateUpdate() {
         case Input::PointerPhase::Down: Press(sample.pointerId, sample.screen); break;
         case Input::PointerPhase::Move: Move(sample.pointerId, sample.screen); break;
         case Input::PointerPhase::Up: Release(sample.pointerId, sample.screen); break;
+        case Input::PointerPhase::Scroll: Scroll(sample.screen, sample.scroll); break;
         }
     }
 }

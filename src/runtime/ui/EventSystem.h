@@ -56,6 +56,8 @@ public:
     void Press(int pointerId, Vec2 screenPixels);
     void Move(int pointerId, Vec2 screenPixels);
     void Release(int pointerId, Vec2 screenPixels);
+    // A mouse wheel over a point: to the handler a drag starting there would go to.
+    void Scroll(Vec2 screenPixels, float steps);
 
     // Presses and releases at the centre of `node`'s rectangle; "" or why not.
     std::string Tap(Node& node, bool press = true);

@@ -183,6 +183,20 @@ void ScrollRect::OnEndDrag(const PointerEventData& /*e*/) {
     hasLastPosition = false;
 }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    if (dragging || e.scroll == 0.0f) {
+        return;
+    }
+    // The wheel turned away from the user shows what lies above: the content moves down.
+    const float amount = -e.scroll * wheelStep;
+    Vec2 delta = vertical ? Vec2{0.0f, amount} : Vec2{horizontal ? -amount : 0.0f, 0.0f};
+    if (movementType != Movement::Unrestricted) {
+        delta += Offset(delta);   // a wheel never pulls past the end
+    }
+    velocity = {};
+    MoveContent(delta);
+}
+
 void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime;
     if (Content() == nullptr || dt <= 0.0f) {

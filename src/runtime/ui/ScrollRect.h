@@ -52,6 +52,9 @@ public:
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    // A wheel step moves the content wheelStep canvas units (vertical views; else horizontal).
+    void OnScroll(const PointerEventData& e) override;
+    float wheelStep = 120.0f;
 
     void Load(const Props& props) override;
     void LateUpdate() override;
