@@ -121,7 +121,7 @@ TEST_F(RangedScene, TheWeaponsShotsAndEffectsHaveTheirArtAndDrawInAFight) {
         ASSERT_NE(model, nullptr);
         rt::Node* node = model->Instantiate(*scene, nullptr);
         for (const rt::SpriteRenderer* s : node->GetComponentsInChildren<rt::SpriteRenderer>(true)) {
-            EXPECT_TRUE(s->sprite != nullptr && s->sprite->surface != nullptr) << s->GetNode()->Path();
+            EXPECT_TRUE(s->sprite != nullptr && s->sprite->Pixels() != nullptr) << s->GetNode()->Path();
         }
         for (const rt::ParticleEmitter* e : node->GetComponentsInChildren<rt::ParticleEmitter>(true)) {
             EXPECT_TRUE(e->sprite != nullptr) << e->GetNode()->Path();

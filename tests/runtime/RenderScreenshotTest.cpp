@@ -120,7 +120,7 @@ TEST_F(RenderScreenshotTest, WorldSpritesDrawThroughTheCameraAndMirror) {
     // Left half blue, right half yellow.
     auto picture = SolidSprite(100, 100, 0, 0, 255);
     SDL_Rect right{50, 0, 50, 100};
-    SDL_FillRect(picture->surface, &right, SDL_MapRGBA(picture->surface->format, 255, 255, 0, 255));
+    SDL_FillRect(picture->Pixels(), &right, SDL_MapRGBA(picture->Pixels()->format, 255, 255, 0, 255));
     rt::Node* car = scene->CreateNode("Car");
     car->SetLocalPosition(rt::Vec2{1, 0});
     auto* sprite = car->AddComponent<rt::SpriteRenderer>();
@@ -166,7 +166,7 @@ TEST_F(RenderScreenshotTest, AHugeStretchedPictureDrawsOnlyWhatIsOnTheTarget) {
     auto picture = SolidSprite(2, 2, 0, 0, 0);
     const auto paint = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
         const SDL_Rect px{x, y, 1, 1};
-        SDL_FillRect(picture->surface, &px, SDL_MapRGBA(picture->surface->format, r, g, b, 255));
+        SDL_FillRect(picture->Pixels(), &px, SDL_MapRGBA(picture->Pixels()->format, r, g, b, 255));
     };
     paint(0, 0, 255, 0, 0);
     paint(1, 0, 0, 255, 0);
@@ -174,7 +174,7 @@ TEST_F(RenderScreenshotTest, AHugeStretchedPictureDrawsOnlyWhatIsOnTheTarget) {
     paint(1, 1, 255, 255, 0);
     const rt::TextureId id = rt::NewTextureId();
     // 2200 x 2200 is past what the renderer keeps pre-scaled; its centre is the target's.
-    target.renderer->DrawTexture(id, picture->surface, nullptr, {-1000.0f, -1050.0f, 2200.0f, 2200.0f}, false,
+    target.renderer->DrawTexture(id, picture->Pixels(), nullptr, {-1000.0f, -1050.0f, 2200.0f, 2200.0f}, false,
                                  false, {1, 1, 1, 1});
     SDL_RenderPresent(target.soft);
     EXPECT_TRUE(Near(target.At(50, 25), 255, 0, 0));
@@ -184,7 +184,7 @@ TEST_F(RenderScreenshotTest, AHugeStretchedPictureDrawsOnlyWhatIsOnTheTarget) {
 
     SDL_SetRenderDrawColor(target.soft, 10, 20, 30, 255);
     SDL_RenderClear(target.soft);
-    target.renderer->DrawTexture(id, picture->surface, nullptr, {-5000.0f, 300.0f, 4000.0f, 3000.0f}, false, false,
+    target.renderer->DrawTexture(id, picture->Pixels(), nullptr, {-5000.0f, 300.0f, 4000.0f, 3000.0f}, false, false,
                                  {1, 1, 1, 1});
     SDL_RenderPresent(target.soft);
     EXPECT_TRUE(Near(target.At(100, 50), 10, 20, 30));

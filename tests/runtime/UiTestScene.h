@@ -64,10 +64,9 @@ protected:
 
     static std::shared_ptr<rt::Sprite> SolidSprite(int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
         auto sprite = std::make_shared<rt::Sprite>();
-        sprite->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(sprite->surface, nullptr, SDL_MapRGBA(sprite->surface->format, r, g, b, a));
-        sprite->width = w;
-        sprite->height = h;
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, r, g, b, a));
+        sprite->SetPixels(pixels);
         return sprite;
     }
 };

@@ -175,7 +175,7 @@ void ParticleEmitter::Draw(Renderer& renderer, const RenderView& view) {
         }
         const Color c = Color::Lerp(colorStart, colorEnd, t);
         const Vec2 at = view.WorldToScreen(p.position);
-        if (sprite && sprite->surface != nullptr) {
+        if (sprite && sprite->HasPicture()) {
             renderer.DrawSprite(*sprite, at.x, at.y, side, side, 0.0f, false, false, c);
         } else {
             renderer.FillRect(at.x - side * 0.5f, at.y - side * 0.5f, side, side, c);

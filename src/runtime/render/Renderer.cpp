@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/PictureCache.h"
 #include "render/SoftBlit.h"
 #include "render/Sprite.h"
 
@@ -112,6 +113,8 @@ SDL_Renderer* Renderer::Target() {
 
 void Renderer::BeginFrame(const Color& clear) {
     ++frame;
+    // Pictures drawn this frame stay decoded until it has been drawn (commands keep their pixels).
+    PictureCache::NextFrame();
     clipOn = false;
     ApplyClip(nullptr);
     if (!software) {
@@ -168,6 +171,7 @@ void Renderer::DrawRecorded() {
 
 void Renderer::Clear(const Color& color) {
     ++frame;
+    PictureCache::NextFrame();
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
     SDL_RenderClear(target);
@@ -312,18 +316,22 @@ void Renderer::Forget(TextureId id) {
 
 void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, float h, float angle, bool flipX,
                           bool flipY, const Color& tint) {
-    if (sprite.surface == nullptr || tint.a <= 0.0f) {
+    if (tint.a <= 0.0f) {
+        return;
+    }
+    SDL_Surface* pixels = sprite.Pixels();
+    if (pixels == nullptr) {
         return;
     }
     if (std::fabs(angle) < 1e-3f) {
-        DrawTexture(sprite.textureId, sprite.surface, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, flipX, flipY, tint);
+        DrawTexture(sprite.textureId, pixels, nullptr, {cx - w * 0.5f, cy - h * 0.5f, w, h}, flipX, flipY, tint);
         return;
     }
     Command c;
     c.op = Op::CopyTurned;
     c.id = sprite.textureId;
-    c.surface = sprite.surface;
-    c.src = {0, 0, sprite.surface->w, sprite.surface->h};
+    c.surface = pixels;
+    c.src = {0, 0, pixels->w, pixels->h};
     c.dst = {cx - w * 0.5f, cy - h * 0.5f, w, h};
     c.angle = angle;
     c.flipX = flipX;
@@ -335,7 +343,7 @@ void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, flo
 void Renderer::DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, int sh, float x, float y, float w,
                                 float h, const Color& tint) {
     const PixelRect src{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sw), static_cast<float>(sh)};
-    DrawTexture(sprite.textureId, sprite.surface, &src, {x, y, w, h}, false, false, tint);
+    DrawTexture(sprite.textureId, sprite.Pixels(), &src, {x, y, w, h}, false, false, tint);
 }
 
 void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* src, const PixelRect& dst, bool flipX,

@@ -1,42 +1,110 @@
 #include "render/Sprite.h"
 
 #include "io/Resources.h"
+#include "render/PictureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace rt {
 
 Sprite::Sprite() : textureId(NewTextureId()) {}
 
 Sprite::~Sprite() {
-    ReleaseTexture(textureId);
-    if (surface != nullptr) {
-        SDL_FreeSurface(surface);
+    if (!file.empty()) {
+        DropPixels();
+        return;
     }
+    ReleaseTexture(textureId);
+    if (resident != nullptr) {
+        SDL_FreeSurface(resident);
+    }
+}
+
+std::shared_ptr<Sprite> Sprite::FromFile(std::string file, int width, int height) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = std::move(file);
+    sprite->width = width;
+    sprite->height = height;
+    return sprite;
+}
+
+void Sprite::SetPixels(SDL_Surface* owned) {
+    if (!file.empty()) {
+        DropPixels();
+        file.clear();
+    } else if (resident != nullptr && resident != owned) {
+        ReleaseTexture(textureId);
+        SDL_FreeSurface(resident);
+    }
+    resident = owned;
+    width = owned != nullptr ? owned->w : 0;
+    height = owned != nullptr ? owned->h : 0;
+}
+
+SDL_Surface* Sprite::Pixels() const {
+    if (resident != nullptr) {
+        if (!file.empty()) {
+            PictureCache::Touch(*this);
+        }
+        return resident;
+    }
+    if (file.empty() || failed) {
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded == nullptr || rgba == nullptr) {
+        std::fprintf(stderr, "%s: expected a PNG image (%s)\n", file.c_str(), IMG_GetError());
+        if (loaded != nullptr) SDL_FreeSurface(loaded);
+        failed = true;
+        return nullptr;
+    }
+    SDL_FreeSurface(loaded);
+    resident = rgba;
+    PictureCache::Hold(*this);
+    return resident;
+}
+
+void Sprite::DropPixels() const {
+    if (resident == nullptr) {
+        return;
+    }
+    PictureCache::Release(*this);
+    ReleaseTexture(textureId);
+    SDL_FreeSurface(resident);
+    resident = nullptr;
 }
 
 namespace {
 
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Only the header is read here: the signature and the size from the first chunk. The pixels
+// wait until the picture is drawn, so that running without a window decodes nothing.
 std::shared_ptr<Resource> LoadPng(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "%s: expected a PNG image (%s)\n", file.c_str(), IMG_GetError());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char header[24];
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    const size_t got = in != nullptr ? std::fread(header, 1, sizeof header, in) : 0;
+    if (in != nullptr) std::fclose(in);
+    if (got != sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        std::fprintf(stderr, "%s: expected a PNG image (no PNG header)\n", file.c_str());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        std::fprintf(stderr, "%s: cannot convert image (%s)\n", file.c_str(), SDL_GetError());
+    const uint32_t width = BigEndian32(header + 16);
+    const uint32_t height = BigEndian32(header + 20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+        std::fprintf(stderr, "%s: expected a PNG image (size %ux%u)\n", file.c_str(), width, height);
         return nullptr;
     }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->surface = rgba;
-    sprite->width = rgba->w;
-    sprite->height = rgba->h;
-    return sprite;
+    return Sprite::FromFile(file, static_cast<int>(width), static_cast<int>(height));
 }
 
 const LoaderRegistrar pngLoader{".png", LoadPng};

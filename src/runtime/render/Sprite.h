@@ -4,18 +4,38 @@
 #include "io/Resource.h"
 #include "render/TextureId.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 struct SDL_Surface;
 
 namespace rt {
 
-// A picture loaded from "NAME.png". Pixels stay in a surface; each renderer makes its own
-// texture from it on first draw.
+// A picture. One read from "NAME.png" knows only its size (from the file's header) until it is
+// first drawn; then its pixels are decoded into the PictureCache, which may let them go again
+// (each renderer drops its texture with them) and decodes them anew when they are drawn again.
+// A picture made in memory (SetPixels) keeps its pixels.
 class Sprite : public Resource {
 public:
     Sprite();
     ~Sprite() override;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 
-    SDL_Surface* surface = nullptr;
+    // A picture on disk of the given size, decoded on first use.
+    static std::shared_ptr<Sprite> FromFile(std::string file, int width, int height);
+
+    // Takes `owned` as the picture's pixels for good; width and height follow it.
+    void SetPixels(SDL_Surface* owned);
+    // The pixels, decoded now if they are not held (null when there are none, or the file no
+    // longer decodes: said once on stderr). Valid until the next Pixels() of another picture.
+    SDL_Surface* Pixels() const;
+    // Whether there is anything to draw, without decoding.
+    bool HasPicture() const { return width > 0 && height > 0 && (resident != nullptr || !file.empty()); }
+    // Whether the pixels are held now.
+    bool Decoded() const { return resident != nullptr; }
+
     int width = 0;                 // pixels
     int height = 0;                // pixels
     float pixelsPerUnit = 100.0f;  // world size = pixels / pixelsPerUnit
@@ -23,6 +43,20 @@ public:
     const TextureId textureId;     // the renderers' cache key for these pixels
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+
+private:
+    friend class PictureCache;
+
+    // Lets the decoded pixels go (and every renderer's texture of them).
+    void DropPixels() const;
+
+    std::string file;                          // empty: pixels made in memory
+    mutable SDL_Surface* resident = nullptr;
+    mutable bool failed = false;               // the file did not decode; not tried again
+    // The cache's least-recently-drawn list.
+    mutable const Sprite* newer = nullptr;
+    mutable const Sprite* older = nullptr;
+    mutable uint64_t lastUse = 0;              // cache frame of the last Pixels()
 };
 
 } // namespace rt

@@ -46,7 +46,7 @@ void SpriteRenderer::OnDisable() {
 }
 
 void SpriteRenderer::Draw(Renderer& renderer, const RenderView& view) {
-    if (!sprite || sprite->surface == nullptr || color.a <= 0.0f) {
+    if (!sprite || !sprite->HasPicture() || color.a <= 0.0f) {
         return;
     }
     const Vec2 worldSize = DrawnSize();

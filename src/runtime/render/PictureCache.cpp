@@ -1,0 +1,114 @@
+#include "render/PictureCache.h"
+
+#include "render/Sprite.h"
+
+#include <SDL.h>
+
+namespace rt {
+
+namespace {
+
+struct CacheState {
+    const Sprite* newest = nullptr;
+    const Sprite* oldest = nullptr;
+    size_t bytes = 0;
+    int count = 0;
+    int decodes = 0;
+    uint64_t frame = 1;
+    size_t budget = PictureCache::kDefaultBudget;
+    uint64_t idleFrames = PictureCache::kDefaultIdleFrames;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+} // namespace
+
+size_t PictureCache::BytesOf(const Sprite& sprite) {
+    const SDL_Surface* s = sprite.resident;
+    return s != nullptr ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
+
+void PictureCache::SetBudget(size_t bytes) {
+    State().budget = bytes;
+}
+
+void PictureCache::SetIdleFrames(uint64_t frames) {
+    State().idleFrames = frames;
+}
+
+size_t PictureCache::Bytes() {
+    return State().bytes;
+}
+
+int PictureCache::Count() {
+    return State().count;
+}
+
+int PictureCache::Decodes() {
+    return State().decodes;
+}
+
+void PictureCache::Hold(const Sprite& sprite) {
+    CacheState& s = State();
+    sprite.lastUse = s.frame;
+    sprite.older = s.newest;
+    sprite.newer = nullptr;
+    if (s.newest != nullptr) s.newest->newer = &sprite;
+    s.newest = &sprite;
+    if (s.oldest == nullptr) s.oldest = &sprite;
+    s.bytes += BytesOf(sprite);
+    ++s.count;
+    ++s.decodes;
+    // Over budget: the least recently drawn go, but nothing this frame still draws.
+    while (s.bytes > s.budget && s.oldest != nullptr && s.oldest->lastUse < s.frame) {
+        s.oldest->DropPixels();
+    }
+}
+
+void PictureCache::Touch(const Sprite& sprite) {
+    CacheState& s = State();
+    sprite.lastUse = s.frame;
+    if (s.newest == &sprite) {
+        return;
+    }
+    // Unlink, then in front.
+    if (sprite.newer != nullptr) sprite.newer->older = sprite.older;
+    if (sprite.older != nullptr) sprite.older->newer = sprite.newer;
+    if (s.oldest == &sprite) s.oldest = sprite.newer;
+    sprite.older = s.newest;
+    sprite.newer = nullptr;
+    s.newest->newer = &sprite;
+    s.newest = &sprite;
+}
+
+void PictureCache::Release(const Sprite& sprite) {
+    CacheState& s = State();
+    if (sprite.newer != nullptr) sprite.newer->older = sprite.older;
+    if (sprite.older != nullptr) sprite.older->newer = sprite.newer;
+    if (s.newest == &sprite) s.newest = sprite.older;
+    if (s.oldest == &sprite) s.oldest = sprite.newer;
+    sprite.newer = nullptr;
+    sprite.older = nullptr;
+    s.bytes -= BytesOf(sprite);
+    --s.count;
+}
+
+void PictureCache::NextFrame() {
+    CacheState& s = State();
+    ++s.frame;
+    while (s.oldest != nullptr && s.oldest->lastUse + s.idleFrames < s.frame) {
+        s.oldest->DropPixels();
+    }
+}
+
+void PictureCache::DropAll() {
+    CacheState& s = State();
+    while (s.oldest != nullptr) {
+        s.oldest->DropPixels();
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,146 @@
+#include "UiTestScene.h"
+
+#include "io/Resources.h"
+#include "render/PictureCache.h"
+#include "ui/Image.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pictures on disk in a folder of their own, drawn through the real loader.
+class PictureCacheTest : public UiTestScene {
+protected:
+    void SetUp() override {
+        UiTestScene::SetUp();
+        dir = fs::temp_directory_path() / ("zorvik_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Pics");
+        rt::Resources::SetRoot(dir.string());
+        rt::PictureCache::DropAll();
+    }
+    void TearDown() override {
+        rt::PictureCache::DropAll();
+        rt::PictureCache::SetBudget(rt::PictureCache::kDefaultBudget);
+        rt::PictureCache::SetIdleFrames(rt::PictureCache::kDefaultIdleFrames);
+        fs::remove_all(dir);
+        UiTestScene::TearDown();
+    }
+    void WritePng(const std::string& name, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir / "Pics" / (name + ".png")).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    std::shared_ptr<rt::Sprite> Load(const std::string& name) { return rt::Resources::Load<rt::Sprite>("Pics", name); }
+    // A full-screen image of `sprite` (540 x 960 target, canvas scale one half).
+    rt::Image* Show(const std::shared_ptr<rt::Sprite>& sprite) {
+        rt::Node* node = MakeRect(canvas, sprite ? "Picture" : "Empty", {0, 0}, {1080, 1920});
+        auto* image = node->AddComponent<rt::Image>();
+        image->SetSprite(sprite);
+        return image;
+    }
+    static size_t BytesOf(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+
+    fs::path dir;
+    rt::Node* canvas = nullptr;
+};
+
+TEST_F(PictureCacheTest, LoadingReadsOnlyTheSizeAndTheFirstDrawDecodes) {
+    WritePng("red", 40, 30, 255, 0, 0);
+    const int decodes = rt::PictureCache::Decodes();
+    auto red = Load("red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->width, 40);
+    EXPECT_EQ(red->height, 30);
+    EXPECT_FALSE(red->Decoded());
+    EXPECT_EQ(rt::PictureCache::Decodes(), decodes);
+
+    canvas = MakeCanvas();
+    Show(red);
+    Frame();
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_TRUE(red->Decoded());
+    EXPECT_EQ(rt::PictureCache::Decodes(), decodes + 1);
+    EXPECT_EQ(rt::PictureCache::Bytes(), BytesOf(40, 30));
+    const SDL_Color c = target.At(270, 480);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    target.Draw(*scene);
+    EXPECT_EQ(rt::PictureCache::Decodes(), decodes + 1);   // held, not decoded again
+}
+
+TEST_F(PictureCacheTest, BadFilesAreRefusedAtLoadAndBrokenPixelsDrawNothing) {
+    std::ofstream(dir / "Pics" / "text.png") << "not a picture at all, just words";
+    EXPECT_EQ(Load("text"), nullptr);
+    // A true header, then the pixels cut off: loads, but never decodes.
+    WritePng("cut", 8, 8, 0, 255, 0);
+    fs::resize_file(dir / "Pics" / "cut.png", 33);
+    auto cut = Load("cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Pixels(), nullptr);
+    EXPECT_EQ(cut->Pixels(), nullptr);
+    EXPECT_TRUE(cut->HasPicture());
+
+    canvas = MakeCanvas();
+    Show(cut)->color = {1, 1, 1, 1};
+    Frame();
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_LT(target.At(270, 480).r, 128);   // no white rectangle in its place
+}
+
+// Past the budget the least recently drawn picture goes, with every renderer's texture of it;
+// one drawn in the current frame stays even over budget; idle pictures go after a while; a
+// picture let go draws the same when it comes back.
+TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
+    WritePng("red", 64, 64, 255, 0, 0);
+    WritePng("blue", 64, 64, 0, 0, 255);
+    rt::PictureCache::SetBudget(BytesOf(64, 64) + BytesOf(64, 64) / 2);
+    auto red = Load("red");
+    auto blue = Load("blue");
+    canvas = MakeCanvas();
+    rt::Image* image = Show(red);
+    Frame();
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_TRUE(red->Decoded());
+    EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
+
+    image->SetSprite(blue);
+    target.Draw(*scene);   // a new frame: red was last drawn before it and goes
+    EXPECT_FALSE(red->Decoded());
+    EXPECT_TRUE(blue->Decoded());
+    EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
+    EXPECT_EQ(target.At(270, 480).b, 255);
+
+    // Both in one frame: over budget, both held until a later frame no longer draws one.
+    rt::Image* second = Show(red);
+    Frame();
+    target.Draw(*scene);
+    EXPECT_TRUE(red->Decoded());
+    EXPECT_TRUE(blue->Decoded());
+    EXPECT_EQ(target.At(270, 480).r, 255);
+    EXPECT_EQ(rt::PictureCache::Bytes(), BytesOf(64, 64) * 2);
+
+    rt::PictureCache::SetIdleFrames(2);
+    second->GetNode()->SetActive(false);
+    for (int i = 0; i < 4; ++i) target.Draw(*scene);
+    EXPECT_FALSE(red->Decoded());
+    EXPECT_TRUE(blue->Decoded());
+    EXPECT_EQ(rt::PictureCache::Count(), 1);
+    EXPECT_EQ(target.At(270, 480).b, 255);
+
+    red.reset();   // a picture that goes while held leaves the cache consistent
+    blue.reset();
+    image->SetSprite(std::shared_ptr<rt::Sprite>());
+    EXPECT_EQ(rt::PictureCache::Count(), 0);
+    EXPECT_EQ(rt::PictureCache::Bytes(), 0u);
+}
+
+} // namespace
