@@ -62,6 +62,11 @@ TEST_F(MainStartup, FirstRunCreatesTheSaveAndWritesItBeforeTheFirstFrame) {
     EXPECT_EQ(saved["selectCar"], 10001);
     // The record was made today, so the day check found nothing to reset.
     EXPECT_EQ(saved["money"], 0);
+    // The purchase-line record and the play-day count went out with the start-up saves, and no
+    // transaction is left open behind them.
+    EXPECT_FALSE(rt::Prefs::InTransaction());
+    EXPECT_TRUE(rt::Prefs::HasKey("ModifiedLine"));
+    EXPECT_TRUE(rt::Prefs::HasKey("Dimensionality"));
 }
 
 TEST_F(MainStartup, PauseSavesEveryTimeAndResumeSavesNothing) {

@@ -12,6 +12,7 @@
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
 #include "data/PropertyManager.h"
+#include "io/Prefs.h"
 #include "io/Resources.h"
 #include "loop/App.h"
 #include "render/Sprite.h"
@@ -42,6 +43,8 @@ void Main::Awake() {
     rt::Time::fixedDeltaTime = 0.016666668f;
 
     PlayerDataManager* player = PlayerDataManager::Initial();
+    // What start-up writes (the purchase-line record, then every fresh record) is one save.
+    rt::Prefs::Begin();
     player->InitModifiedLine();
     ResourcesManager::Initial();
     // Pictures named by widgets and sprites come from the one resource cache too.
@@ -54,11 +57,13 @@ void Main::Awake() {
             app->Abort(kExitBrokenData);
         }
         SetEnabled(false);
+        rt::Prefs::Commit();
         return;
     }
     ItemManager::Initial()->Init();
     ModelManager::Initial()->RegisterAll();
     player->PlayerStorage();
+    rt::Prefs::Commit();
     AudioManager::Initial()->Init();
     PropertyManager::Initial()->Init();
     CheckPointManager::Initial()->Init();
@@ -79,9 +84,12 @@ void Main::Start() {
     ui->UIOpenPanel(UIPanel::UIDisPlay);
     ui->UIOpenPanel(UIPanel::UINewStage);
     ui->UIOpenPanel(UIPanel::UIMessageTips);
+    // The first save and the play-day count analytics keeps reach the store together.
+    rt::Prefs::Begin();
     PlayerDataManager::Initial()->Storage();
     BMSUrl::Initial()->AndroidInit();
     StartAdsAndAnalytics(*this);
+    rt::Prefs::Commit();
     GetNode()->AddComponent<Create>();   // the arena behind the home screen
 }
 

@@ -86,9 +86,16 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, int& error) {
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, 2000);
+    // FULL, not NORMAL: under NORMAL the log is synced only at checkpoints, so a power loss could
+    // take back every save since the last one, not just the newest. FULL syncs once a save.
+    // The journal mode cannot change inside a transaction; the rest of the set-up is one.
     const bool configured = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
-                            Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                                     "value TEXT NOT NULL) WITHOUT ROWID");
+                            Exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY "
+                                     "NOT NULL, value TEXT NOT NULL) WITHOUT ROWID; COMMIT");
+    const int setupError = sqlite3_errcode(db);
+    if (!configured && sqlite3_get_autocommit(db) == 0) {
+        Exec(db, "ROLLBACK");
+    }
     bool healthy = configured;
     if (healthy) {
         sqlite3_stmt* check = nullptr;
@@ -105,7 +112,7 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, int& error) {
               Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
               Prepare(db, "ROLLBACK", &st.rollback);
     if (!healthy) {
-        error = sqlite3_errcode(db);
+        error = configured ? sqlite3_errcode(db) : setupError;
         if (error == SQLITE_OK) {
             error = SQLITE_CORRUPT;
         }
