@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ComponentType.h"
 #include "core/Handle.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <typeinfo>
 
 namespace rt {
 
@@ -37,12 +39,34 @@ public:
     // template file and the property's position.
     virtual void Load(const Props& props);
 
+    // This component as a T (its class or a base or interface of it), or null. dynamic_cast runs
+    // once per class and T; after that it is a look-up.
+    template <typename T>
+    T* As() {
+        ComponentType& type = Type();
+        const TypeKey key = TypeKeyOf<T>();
+        const std::ptrdiff_t offset = type.Offset(key);
+        if (offset == ComponentType::kUnknown) {
+            T* typed = dynamic_cast<T*>(this);
+            type.Learn(key, typed != nullptr ? reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(this)
+                                             : ComponentType::kNot);
+            return typed;
+        }
+        return offset == ComponentType::kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+    }
+    template <typename T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The scene calls only the components whose class has these: the base ones note that the
+    // class has none, and the scene stops calling them.
+    virtual void Update() { lacks |= kLacksUpdate; }
+    virtual void FixedUpdate() { lacks |= kLacksFixedUpdate; }
+    virtual void LateUpdate() { lacks |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // App hooks: paused true when the app goes to the background, false when it comes back.
@@ -53,8 +77,19 @@ private:
     friend class Node;
     friend class Scene;
 
+    static constexpr unsigned char kLacksUpdate = 1;
+    static constexpr unsigned char kLacksFixedUpdate = 2;
+    static constexpr unsigned char kLacksLateUpdate = 4;
+
+    ComponentType& Type() {
+        if (type == nullptr) type = &ComponentType::Of(typeid(*this));
+        return *type;
+    }
+
     Node* node = nullptr;
+    ComponentType* type = nullptr;   // what the concrete class is, found on first As()
     std::string typeName;
+    unsigned char lacks = 0;         // kLacks... bits: per-frame calls the class does not have
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -46,6 +46,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     parent = newParent;
     std::vector<std::unique_ptr<Node>>& to = parent != nullptr ? parent->children : scene->roots;
     to.push_back(std::move(self));
+    MarkWorldDirty();
 
     if (worldPositionStays) {
         SetPosition({world.tx, world.ty});
@@ -171,7 +172,11 @@ void Node::PropagateActive(bool wasActive) {
     }
 }
 
-Affine2 Node::LocalMatrix() const {
+const Affine2& Node::LocalMatrix() const {
+    if (!localDirty) {
+        return localCache;
+    }
+    localDirty = false;
     // A turn about y or x seen from the front is a scale by its cosine: 180° mirrors.
     const float mirrorX = std::cos(localEuler.y * kDegToRad);
     const float mirrorY = std::cos(localEuler.x * kDegToRad);
@@ -187,15 +192,26 @@ Affine2 Node::LocalMatrix() const {
     m.d = cs * sy;
     m.tx = localPosition.x;
     m.ty = localPosition.y;
-    return m;
+    localCache = m;
+    return localCache;
 }
 
-Affine2 Node::WorldMatrix() const {
+const Affine2& Node::WorldMatrix() const {
+    if (!worldDirty) {
+        return worldCache;
+    }
+    // Ancestors first, so that no clean node sits under a stale one.
+    if (parent != nullptr) {
+        parent->WorldMatrix();
+    }
+    // Multiplied leaf first, up to the root, as it always was: the same bits as before.
     Affine2 m = LocalMatrix();
     for (const Node* n = parent; n != nullptr; n = n->parent) {
         m = n->LocalMatrix() * m;
     }
-    return m;
+    worldCache = m;
+    worldDirty = false;
+    return worldCache;
 }
 
 Vec2 Node::Position() const {
@@ -217,12 +233,12 @@ float Node::Angle() const {
 
 void Node::SetAngle(float worldDegrees) {
     if (parent == nullptr) {
-        localEuler.z = worldDegrees;
+        SetLocalAngle(worldDegrees);
         return;
     }
     const Affine2 pm = parent->WorldMatrix();
     const float parentAngle = pm.AngleDegrees();
-    localEuler.z = pm.Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle;
+    SetLocalAngle(pm.Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle);
 }
 
 bool Node::Mirrored() const {

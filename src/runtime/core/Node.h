@@ -4,6 +4,7 @@
 #include "core/Handle.h"
 #include "core/Math.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,14 +60,15 @@ public:
     const Vec3& LocalPosition() const { return localPosition; }
     const Vec3& LocalEuler() const { return localEuler; }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalPosition(const Vec3& p) { localPosition = p; }
-    void SetLocalPosition(Vec2 p) { localPosition = Vec3(p, localPosition.z); }
-    void SetLocalEuler(const Vec3& e) { localEuler = e; }
-    void SetLocalScale(const Vec3& s) { localScale = s; }
-    void SetLocalAngle(float degrees) { localEuler.z = degrees; }
+    void SetLocalPosition(const Vec3& p) { Assign(localPosition, p); }
+    void SetLocalPosition(Vec2 p) { Assign(localPosition, Vec3(p, localPosition.z)); }
+    void SetLocalEuler(const Vec3& e) { Assign(localEuler, e); }
+    void SetLocalScale(const Vec3& s) { Assign(localScale, s); }
+    void SetLocalAngle(float degrees) { Assign(localEuler, Vec3(localEuler.x, localEuler.y, degrees)); }
 
-    Affine2 LocalMatrix() const;
-    Affine2 WorldMatrix() const;
+    // Both are kept until the node's transform (or, for the world one, an ancestor's) changes.
+    const Affine2& LocalMatrix() const;
+    const Affine2& WorldMatrix() const;
     Vec2 Position() const;                       // world
     void SetPosition(Vec2 world);
     float Angle() const;                         // world rotation in the plane, degrees
@@ -92,7 +94,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components) {
             if (c->destroyed) continue;
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = c->template As<T>()) return typed;
         }
         return nullptr;
     }
@@ -101,7 +103,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components) {
             if (c->destroyed) continue;
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (auto* typed = c->template As<T>()) out.push_back(typed);
         }
         return out;
     }
@@ -145,6 +147,22 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
+    // Sets one part of the local transform; a change (to the bit) marks the cached matrices.
+    void Assign(Vec3& field, const Vec3& value) {
+        if (std::memcmp(&field, &value, sizeof(Vec3)) != 0) {
+            field = value;
+            localDirty = true;
+            MarkWorldDirty();
+        }
+    }
+    // Invariant: a node whose world matrix is stale has only stale descendants, so marking can
+    // stop at the first node already marked.
+    void MarkWorldDirty() {
+        if (!worldDirty) {
+            worldDirty = true;
+            for (const auto& child : children) child->MarkWorldDirty();
+        }
+    }
     // Called when the node's effective active state may have changed.
     void PropagateActive(bool wasActive);
 
@@ -158,6 +176,10 @@ private:
     Vec3 localPosition;
     Vec3 localEuler;
     Vec3 localScale{1.0f, 1.0f, 1.0f};
+    mutable Affine2 localCache;
+    mutable Affine2 worldCache;
+    mutable bool localDirty = true;
+    mutable bool worldDirty = true;
 };
 
 } // namespace rt

@@ -114,6 +114,9 @@ void Scene::EndBatch() {
 
 void Scene::Register(Component* component) {
     components.push_back(component);
+    fixedCalls.push_back(component);
+    updateCalls.push_back(component);
+    lateCalls.push_back(component);
     if (batchDepth > 0) {
         batchAwake.emplace_back(component);
         return;
@@ -145,14 +148,19 @@ void Scene::Deactivate(Component* component) {
 }
 
 template <typename F>
-void Scene::ForEachLive(F&& call) {
+void Scene::ForEachLive(std::vector<Component*>& list, unsigned char lacks, F&& call) {
     // Components added while iterating join from the next pass; none are freed mid-frame.
-    const size_t count = components.size();
+    const size_t count = list.size();
+    bool learnt = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = list[i];
         if (c->started && !c->destroyed && c->enabledCalled) {
             call(c);
+            learnt = learnt || (c->lacks & lacks) != 0;
         }
+    }
+    if (learnt) {
+        std::erase_if(list, [lacks](const Component* c) { return (c->lacks & lacks) != 0; });
     }
 }
 
@@ -171,7 +179,7 @@ void Scene::RunStarts() {
 
 void Scene::FixedUpdate(float dt) {
     Time::inFixedStep = true;
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(fixedCalls, Component::kLacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems.size(); ++i) {
         systems[i]->FixedStep(dt);
     }
@@ -179,7 +187,7 @@ void Scene::FixedUpdate(float dt) {
 }
 
 void Scene::Update() {
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive(updateCalls, Component::kLacksUpdate, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunScheduler() {
@@ -187,7 +195,7 @@ void Scene::RunScheduler() {
 }
 
 void Scene::LateUpdate() {
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(lateCalls, Component::kLacksLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems.size(); ++i) {
         systems[i]->PostLateUpdate();
     }
@@ -244,6 +252,9 @@ void Scene::FreeComponent(Component* component) {
         system->OnComponentDestroyed(component);
     }
     std::erase(components, component);
+    std::erase(fixedCalls, component);
+    std::erase(updateCalls, component);
+    std::erase(lateCalls, component);
 }
 
 void Scene::FlushDestroys() {
@@ -305,6 +316,9 @@ void Scene::Clear() {
     systemIndex.clear();
     systems.clear();
     components.clear();
+    fixedCalls.clear();
+    updateCalls.clear();
+    lateCalls.clear();
     pendingStart.clear();
     clearing = false;
 }

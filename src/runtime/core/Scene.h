@@ -99,10 +99,14 @@ private:
     void MarkDestroyed(Node* node);
     void FreeComponent(Component* component);
     template <typename F>
-    void ForEachLive(F&& call);
+    void ForEachLive(std::vector<Component*>& list, unsigned char lacks, F&& call);
 
     std::vector<std::unique_ptr<Node>> roots;
     std::vector<Component*> components;       // every live component, in creation order
+    // The same, less those whose class turned out to have no FixedUpdate, Update or LateUpdate.
+    std::vector<Component*> fixedCalls;
+    std::vector<Component*> updateCalls;
+    std::vector<Component*> lateCalls;
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<Node>> destroyNodes;
     std::vector<Handle<Component>> destroyComponents;
