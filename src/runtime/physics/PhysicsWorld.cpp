@@ -276,8 +276,8 @@ void PhysicsWorld::SyncFromNodes(float dt) {
 
 void PhysicsWorld::WriteToNodes() {
     // Parents first: a wheel under its car is placed after the car has moved.
-    std::vector<std::pair<int, Rigidbody2D*>> order;
-    order.reserve(bodies.size());
+    std::vector<std::pair<int, Rigidbody2D*>>& order = writeOrder;
+    order.clear();
     for (Rigidbody2D* rb : bodies) {
         if (rb->body->GetType() != b2_staticBody) {
             order.emplace_back(Depth(rb->GetNode()), rb);

@@ -149,6 +149,7 @@ private:
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<WheelJoint2D*> joints;
+    std::vector<std::pair<int, Rigidbody2D*>> writeOrder;   // scratch of WriteToNodes
     uint32_t nextColliderId = 1;
     std::map<uint64_t, Pair> touching;
     std::map<uint64_t, Vec2> approach;          // relative velocity when a contact began, this step

@@ -250,23 +250,37 @@ void PhysicsWorld::DeliverSide(Phase phase, bool trigger, Collider2D* self, Coll
         nodes[1] = nullptr;
     }
     // Handlers may add or destroy components: take the list first, check each before its call.
-    std::vector<Handle<Component>> targets;
+    // Components are freed only at the end of the frame, so the pointers stay good meanwhile.
+    // Up to 16 on the stack; more (never seen) in a vector.
+    struct Target {
+        Component* owner;
+        CollisionListener* listener;
+    };
+    constexpr size_t kOnStack = 16;
+    Target onStack[kOnStack];
+    std::vector<Target> more;
+    size_t count = 0;
     for (Node* node : nodes) {
         if (node == nullptr) {
             continue;
         }
         for (const auto& c : node->Components()) {
-            if (dynamic_cast<CollisionListener*>(c.get()) != nullptr) {
-                targets.emplace_back(c.get());
+            if (auto* listener = c->As<CollisionListener>()) {
+                if (count < kOnStack) {
+                    onStack[count] = {c.get(), listener};
+                } else {
+                    more.push_back({c.get(), listener});
+                }
+                ++count;
             }
         }
     }
-    for (const Handle<Component>& target : targets) {
-        Component* c = target.Get();
-        if (!Deliverable(c)) {
+    for (size_t i = 0; i < count; ++i) {
+        const Target& target = i < kOnStack ? onStack[i] : more[i - kOnStack];
+        if (!Deliverable(target.owner)) {
             continue;
         }
-        auto* listener = dynamic_cast<CollisionListener*>(c);
+        CollisionListener* listener = target.listener;
         if (trigger) {
             switch (phase) {
                 case Phase::Enter: listener->OnTriggerEnter2D(other); break;
