@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,102 @@ TEST_F(CoreScene, TurningAboutTheVerticalAxisMirrorsInX) {
     front->SetParent(nullptr, true);
     EXPECT_NEAR(front->Position().x, 8.5f, 1e-4f);
     EXPECT_NEAR(front->Angle(), -45.0f, 1e-3f);
+}
+
+// World matrices are kept between changes: every kind of change above a node reaches it, and
+// the kept value is the one worked out from scratch.
+TEST_F(CoreScene, KeptWorldMatricesFollowEveryChangeAbove) {
+    rt::Node* root = scene->CreateNode("Root");
+    rt::Node* mid = root->CreateChild("Mid");
+    rt::Node* leaf = mid->CreateChild("Leaf");
+    rt::Node* other = scene->CreateNode("Other");
+    leaf->SetLocalPosition(rt::Vec2{1.0f, 0.0f});
+    const auto fresh = [](const rt::Node* n) {
+        rt::Affine2 m = n->LocalMatrix();
+        for (const rt::Node* p = n->Parent(); p != nullptr; p = p->Parent()) m = p->LocalMatrix() * m;
+        return rt::Vec2{m.tx, m.ty};
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves", [&] { root->SetLocalPosition(rt::Vec2{3.0f, 4.0f}); }},
+        {"mid turns", [&] { mid->SetLocalAngle(90.0f); }},
+        {"root scales", [&] { root->SetLocalScale({2.0f, 2.0f, 1.0f}); }},
+        {"mid mirrors", [&] { mid->SetLocalEuler({0.0f, 180.0f, 90.0f}); }},
+        {"mid moves to another parent", [&] { mid->SetParent(other); }},
+        {"new parent moves", [&] { other->SetPosition({-5.0f, 1.0f}); }},
+        {"mid back, world kept", [&] { mid->SetParent(root, true); }},
+        {"root turns by world angle", [&] { root->SetAngle(30.0f); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        leaf->Position();   // read, so the matrices are kept
+        change();
+        const rt::Vec2 now = leaf->Position();
+        const rt::Vec2 expected = fresh(leaf);
+        EXPECT_EQ(now.x, expected.x);
+        EXPECT_EQ(now.y, expected.y);
+    }
+}
+
+// A component seen through an interface it implements next to Component (a second base, so its
+// part sits at an offset), for the first component of its class and for later ones.
+class Hearing {
+public:
+    virtual ~Hearing() = default;
+    int heard = 0;
+};
+class Ear : public rt::Component, public Hearing {};
+class Eye : public rt::Component {};
+
+TEST_F(CoreScene, ComponentsAreFoundByTheirClassAndTheirInterfaces) {
+    for (int i = 0; i < 2; ++i) {
+        rt::Node* n = scene->CreateNode("N");
+        Ear* ear = n->AddComponent<Ear>();
+        n->AddComponent<Eye>();
+        EXPECT_EQ(n->GetComponent<Hearing>(), static_cast<Hearing*>(ear));
+        EXPECT_EQ(n->GetComponent<Ear>(), ear);
+        EXPECT_EQ(n->GetComponent<rt::Component>(), ear);
+        EXPECT_NE(n->GetComponent<Eye>(), nullptr);
+        EXPECT_EQ(n->GetComponents<Hearing>().size(), 1u);
+        EXPECT_EQ(n->GetComponent<Recorder>(), nullptr);
+    }
+}
+
+// Components whose class has no Update are left out of the per-frame calls; the rest still run
+// in creation order, also those added during the frame.
+class Quiet : public rt::Component {
+public:
+    void LateUpdate() override { journal.push_back("q.LateUpdate"); }
+};
+class Spawner : public rt::Component {
+public:
+    void Update() override {
+        journal.push_back("s.Update");
+        if (!spawned) {
+            spawned = true;
+            GetNode()->AddComponent<Recorder>()->label = "late";
+        }
+    }
+    bool spawned = false;
+};
+
+TEST_F(CoreScene, OnlyTheCallsAClassHasRunAndInCreationOrder) {
+    rt::Node* n = scene->CreateNode("N");
+    Add(n, "a");
+    n->AddComponent<Quiet>();
+    n->AddComponent<Spawner>();
+    Add(n, "b");
+    Step();
+    journal.clear();
+    Step();
+    Step();
+    const std::vector<std::string> frame = {"a.Update", "s.Update", "b.Update", "late.Update", "a.LateUpdate",
+                                            "q.LateUpdate", "b.LateUpdate", "late.LateUpdate"};
+    std::vector<std::string> seen;
+    for (const std::string& line : journal) {
+        if (line.ends_with("Update") && !line.ends_with("FixedUpdate")) seen.push_back(line);
+    }
+    ASSERT_EQ(seen.size(), frame.size() * 2);
+    EXPECT_EQ(std::vector<std::string>(seen.begin() + 8, seen.end()), frame);
 }
 
 TEST_F(CoreScene, SchedulerTasksDieWithTheirOwner) {
