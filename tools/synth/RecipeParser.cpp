@@ -102,6 +102,10 @@ bool Parser::HeaderWord() {
         return ArgCount(1, 1) && Number(1, recipe.gain) &&
                ((recipe.gain > 0 && recipe.gain <= 1) || Fail("gain must lie in (0, 1]"));
     }
+    if (key == "loudness") {
+        return ArgCount(1, 1) && Number(1, recipe.loudness) &&
+               ((recipe.loudness < 0 && recipe.loudness > -60) || Fail("loudness must lie in (-60, 0) dBFS"));
+    }
     if (key == "loop") {
         if (!ArgCount(0, 2)) {
             return false;

@@ -91,6 +91,7 @@ struct RecipeDef {
     std::string file;
     float length = -1.0f;            // s; < 0: from the content
     float gain = 0.8f;               // peak level of the finished clip, 0..1
+    float loudness = 0.0f;           // dBFS of the loudest 100 ms; 0: unset (peak at gain)
     LoopMode loop = LoopMode::None;
     float crossfade = 0.0f;          // s, LoopMode::Crossfade only
     float tempo = 0.0f;              // beats per minute; songs only

@@ -164,7 +164,24 @@ bool RenderRecipe(const RecipeDef& recipe, std::vector<float>& samples, std::str
         error = recipe.file + ": renders silence";
         return false;
     }
-    const float scale = recipe.gain / peak;
+    float scale = recipe.gain / peak;
+    if (recipe.loudness < 0.0f) {
+        // Level by the loudest tenth of a second, so that short clicks and long swells sit
+        // alike in the mix; the peak still never passes the gain.
+        const size_t window = std::min(samples.size(), static_cast<size_t>(kSampleRate / 10));
+        double sum = 0.0;
+        double loudest = 0.0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
+            if (i >= window) {
+                sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+            }
+            loudest = std::max(loudest, sum);
+        }
+        const double rms = std::sqrt(loudest / static_cast<double>(window));
+        const double target = std::pow(10.0, recipe.loudness / 20.0);
+        scale = std::min(scale, static_cast<float>(target / rms));
+    }
     for (float& s : samples) {
         s *= scale;
     }

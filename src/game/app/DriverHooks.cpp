@@ -3,6 +3,7 @@
 #include "battle/FightDump.h"
 #include "loop/Driver.h"
 #include "save/SaveDump.h"
+#include "ui/LayoutDump.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ void RegisterDriverHooks() {
     rt::Driver::AddDump("save", [] { return nlohmann::json(SaveDump::Stored()); });
     // The running fight's numbers and kind; null without a combat screen.
     FightDump::Register();
+    // Every shown widget's rectangle by layer, for layout checks.
+    LayoutDump::Register();
     // Opens a screen by its panel name, as the button that leads there would.
     rt::Driver::AddCommand("open", {"open PANEL",
         [](const std::vector<std::string>& args) {

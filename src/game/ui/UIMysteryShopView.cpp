@@ -25,6 +25,13 @@
 RT_REGISTER_COMPONENT(UIMysteryShopView);
 
 const rt::Vec3 UIMysteryShopView::StandardRoot{0.0f, -90.0f, 0.0f};
+
+namespace {
+
+// The money block's place in the template (tall screens, root at 0): over the hub bar's money.
+constexpr float kMoneyTallY = -264.0f;
+
+} // namespace
 const rt::Vec3 UIMysteryShopView::ClosedPanel{-1000.0f, 0.0f, 0.0f};
 
 std::string UIMysteryShopView::RefreshText(const std::string& countdown) {
@@ -70,6 +77,13 @@ void UIMysteryShopView::Show() {
     CreateGoods();
     if (!UIManager::Initial()->IsAdaptive()) {
         GetNode()->SetLocalPosition(StandardRoot);
+        // The money block stays on the hub bar's money, which does not move with the root:
+        // one money display, not the panel's and the hub's dimmed one side by side.
+        if (rt::Text* text = moneyText.Get(); text != nullptr && text->GetNode()->Parent() != nullptr) {
+            rt::Node* block = text->GetNode()->Parent();
+            const rt::Vec3 p = block->LocalPosition();
+            block->SetLocalPosition(rt::Vec3{p.x, kMoneyTallY - StandardRoot.y, p.z});
+        }
     }
     ButtonEvent::Initial()->SwayPosMove(obj.Get());
     FixedUpdate();

@@ -35,8 +35,10 @@ constexpr int kWholeCar = 6;
 constexpr int kWholeWeapon = 7;
 constexpr int kBossPoint = 1;
 
-const rt::Vec3 kPurchaseTall{273.0f, 806.4f, 0.0f};
-const rt::Vec3 kPurchaseShort{273.0f, 713.3f, 0.0f};
+// Clear of the fight HUD's health bars left behind the panel (its enemy bar ends 752 units above the
+// centre) and of the trophy; the block is drawn at 0.8 of its size (the template's scale).
+const rt::Vec3 kPurchaseTall{330.0f, 793.1f, 0.0f};
+const rt::Vec3 kPurchaseShort{330.0f, 700.0f, 0.0f};
 
 const AwardList* FindAward(int id) {
     for (const AwardList& entry : ConfigManager::Initial()->ConfigReward.awardList) {
