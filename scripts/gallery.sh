@@ -33,6 +33,11 @@ run() {   # run SIZE DATA SCRIPT
         --setting time_server= --seed 7 --size "$1" --script "$3" > "$work/out.txt" 2> "$work/err.txt"
 }
 
+# An older build without `dump layout` still gives the pictures.
+layout="dump layout"
+printf 'frames 1\ndump layout\n' > "$work/probe.txt"
+run 540x960 "$work/probe-data" "$work/probe.txt" || layout=""
+
 # seed DATA KEY FROM TO: one text replacement in a stored record.
 seed() {
     sqlite3 "$1/prefs.db" "update prefs set value = replace(value, '$3', '$4') where key = '$2'"
@@ -66,9 +71,9 @@ shot() {
                 *) "$setup" "$data" ;;
             esac
         fi
-        printf '%s\ndump layout\n' "$body" | sed "s|SHOT|$file|g" > "$work/shot.txt"
+        printf '%s\n%s\n' "$body" "$layout" | sed "s|SHOT|$file|g" > "$work/shot.txt"
         if run "$size" "$data" "$work/shot.txt"; then
-            sed -n 's/^layout //p' "$work/out.txt" > "${file%.png}.layout.json"
+            [ -z "$layout" ] || sed -n 's/^layout //p' "$work/out.txt" > "${file%.png}.layout.json"
             echo "$file"
         else
             echo "gallery: $name $size: $(grep -v '^network time' "$work/err.txt" | tail -1)" >&2
@@ -131,7 +136,11 @@ screenshot SHOT"
 # unlocks a weapon.
 bought() { rich "$1"; seed "$1" Mystery '"isBuy":false' '"isBuy":true'; }
 panel mystery_shop_bought UIMysteryShop 1.5 bought
-sent_back() { at_gate "$1" 11; seed "$1" PlayerData '"failBack":false' '"failBack":true'; }
+sent_back() {
+    at_gate "$1" 11
+    seed "$1" PlayerData '"failBack":false' '"failBack":true'
+    seed "$1" PlayerData '"seeBoos":false' '"seeBoos":true'
+}
 shot home_jump_to_boss sent_back "frames 30
 wait 1
 screenshot SHOT"

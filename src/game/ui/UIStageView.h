@@ -34,7 +34,8 @@ public:
     inline static const rt::Vec3 ButtonAdaptive{318.0f, -1126.0f, 0.0f};
     inline static const rt::Vec3 StageAdaptive{0.0f, -16.0f, 0.0f};
     inline static const rt::Vec3 RowAdaptive{0.0f, -128.0f, 0.0f};
-    inline static const rt::Vec3 ButtonNormal{318.0f, -1026.0f, 0.0f};
+    // Between the stage panel and the shop button: lower down it covered the second car card.
+    inline static const rt::Vec3 ButtonNormal{318.0f, -530.0f, 0.0f};
     inline static const rt::Vec3 StageNormal{0.0f, -102.0f, 0.0f};
     inline static const rt::Vec3 RowNormal{0.0f, -213.0f, 0.0f};
     inline static const rt::Vec3 StageOut{0.0f, 4000.0f, 0.0f};
