@@ -76,11 +76,12 @@ TEST_F(StageMapDraw, PanelRowAndBossButtonDrawWhereTheyBelong) {
     target.Draw(*scene);
     Shot(target, "home");
 
-    // The jump-to-boss button is up on the right, over nothing else of the stage map.
+    // The jump-to-boss button is up on the right, between the stage panel and the shop button,
+    // over nothing else of the stage map.
     UIStageView* row = UIManager::Initial()->Find(UIPanel::UINewStage)->GetNode()->GetComponentInChildren<UIStageView>();
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->bossChallengeObj->ActiveInHierarchy());
-    const SDL_Color button = target.At(465, 520);   // canvas (930, 1040): below the label
+    const SDL_Color button = target.At(465, 283);   // canvas (930, 1354): below the label
     EXPECT_GT(button.r, button.g + 60) << "the red jump-to-boss button";
 
     // Thirty battles: the mission box offers its green collect button at its right end.
