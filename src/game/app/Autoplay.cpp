@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayVideoTries.h"
 #include "app/FightProbe.h"
 #include "app/ModelManager.h"
 #include "battle/CombatManager.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <fstream>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,8 @@ constexpr double kHomeWait = 10.0;          // seconds the start button may stay
 constexpr float kSteerDeadZone = 0.25f;     // world units: closer than this the car keeps its way
 constexpr double kQuietBeforeBackOff = 3.0; // fight seconds without damage before backing off
 constexpr double kBackOffSeconds = 1.2;     // how long the bot backs off
+constexpr double kCloseWait = 1.0;          // seconds a closing window gets before its button is pressed again
+constexpr int kClosePresses = 5;            // presses of a close button, its window still up, before the bot gives up
 
 // The buttons that move on from a result screen or a popup, in the order they are tried. The
 // result screens' own paths; the continue button takes the plain reward (no ad).
@@ -59,14 +63,19 @@ struct GateLog {
     double fightSeconds = 0.0;
 };
 
+// The exit status when the bot cannot go on (as for a failed driver command).
+constexpr int kExitStuck = 3;
+
 class Bot {
 public:
     Bot(rt::App& app, std::ostream& out) : app(app), out(out) {}
 
     double simSeconds = 0.0;
+    // Why the bot could not go on; empty while it can.
+    std::string stuck;
 
     // Plays one gate: start from home, fight, move on until home is back. Returns false when the
-    // game cannot go on (the app quit).
+    // game cannot go on (the app quit, or the gate got stuck: `stuck` says why).
     bool PlayGate(int index) {
         const Gate& gate = PlayerDataManager::Initial()->GetGate();
         const int gateNumber = gate.gateNumber;
@@ -80,12 +89,18 @@ public:
         double homeWaited = 0.0;   // seconds at home with the game running (an ad pauses it)
 
         while (!app.QuitRequested()) {
-            if (simSeconds - begin > kGateTimeout) {
-                log.note = phase == Phase::Home    ? "never started: " + lastRefusal
-                           : phase == Phase::Fight ? "still fighting"
-                                                   : "stuck after the fight";
+            if (!stuck.empty()) {
+                log.note = stuck;
                 break;
             }
+            if (simSeconds - begin > kGateTimeout) {
+                log.note = phase == Phase::Home    ? "never started: " + HomeBlocker()
+                           : phase == Phase::Fight ? "still fighting"
+                                                   : "stuck after the fight";
+                stuck = log.note;
+                break;
+            }
+            ForgetClosedWindows();
             // Message windows sit above the guide: they go first.
             if (CloseTips() || CloseAsides() || ServeGuide()) {
                 Step();
@@ -153,7 +168,7 @@ public:
         }
         Report(index, stage, gateNumber, log);
         Record(stage, gateNumber, log);
-        return !app.QuitRequested();
+        return !app.QuitRequested() && stuck.empty();
     }
 
 private:
@@ -173,7 +188,50 @@ private:
             return false;
         }
         lastRefusal = Run({"tap", path});
+        if (lastRefusal.empty()) {
+            lastPressed = path;
+        }
         return lastRefusal.empty();
+    }
+
+    // Presses a window's close button and gives the window time to close before pressing it
+    // again; true while the window is up (pressed now, or still closing). A window that stays
+    // up through kClosePresses presses stops the bot; one that closed starts its count afresh.
+    bool PressClose(const std::string& path) {
+        rt::Node* node = app.GetScene().FindPath(path);
+        if (node == nullptr || !node->ActiveInHierarchy()) {
+            return false;
+        }
+        auto [press, fresh] = closePresses.try_emplace(path, ClosePress{});
+        if (!fresh && simSeconds - press->second.at < kCloseWait) {
+            return true;
+        }
+        if (press->second.count >= kClosePresses) {
+            stuck = path + " does not close its window";
+            return true;
+        }
+        if (!Tap(path)) {
+            return false;
+        }
+        press->second.at = simSeconds;
+        ++press->second.count;
+        return true;
+    }
+
+    // A window seen closed starts its count afresh when it opens again.
+    void ForgetClosedWindows() {
+        for (auto press = closePresses.begin(); press != closePresses.end();) {
+            rt::Node* node = app.GetScene().FindPath(press->first);
+            press = node == nullptr || !node->ActiveInHierarchy() ? closePresses.erase(press) : std::next(press);
+        }
+    }
+
+    // What kept the start button from being pressed, for the gate's note.
+    std::string HomeBlocker() const {
+        if (!lastRefusal.empty()) {
+            return lastRefusal;
+        }
+        return lastPressed.empty() ? std::string("nothing took a press") : "kept pressing " + lastPressed;
     }
 
     void Drive(const char* direction) {
@@ -243,9 +301,20 @@ private:
             {2, "UIHome/Dynamic/Upgrade/Btn_Defend"},
             {4, "UIHome/Dynamic/Upgrade/Btn_Earnings"},
         };
+        // A video pressed before: wait for it to pay, or learn that it did not.
+        if (videoType != 0) {
+            const int level = PropertyManager::Initial()->GetPropertyLevel(videoType);
+            const AutoplayVideoTries::Look look = videos.Check(simSeconds, level, rt::Time::timeScale > 0.0f);
+            if (look == AutoplayVideoTries::Look::Waiting) {
+                return true;
+            }
+            videoType = 0;
+        }
         const int money = PlayerDataManager::Initial()->GetRealMoney(CurrencyType::Money);
+        const bool videoAllowed = videos.CanTry(simSeconds);
         const Offer* best = nullptr;
         int bestPrice = 0;
+        bool bestVideo = false;
         for (const Offer& offer : kOffers) {
             const int level = PropertyManager::Initial()->GetPropertyLevel(offer.type);
             const Property* next = model->GetProperty(offer.type, level + 1);
@@ -253,6 +322,9 @@ private:
                 continue;
             }
             const bool video = next->upgradeType == static_cast<int>(UpgradeType::Video);
+            if (video && !videoAllowed) {
+                continue;
+            }
             const int price = video ? 0 : next->expenditure;
             if (!video && (next->upgradeType != static_cast<int>(UpgradeType::Money) || price > money)) {
                 continue;
@@ -260,9 +332,21 @@ private:
             if (best == nullptr || price < bestPrice) {
                 best = &offer;
                 bestPrice = price;
+                bestVideo = video;
             }
         }
-        return best != nullptr && Tap(best->button);
+        if (best == nullptr) {
+            return false;
+        }
+        const int level = PropertyManager::Initial()->GetPropertyLevel(best->type);
+        if (!Tap(best->button)) {
+            return false;
+        }
+        if (bestVideo) {
+            videoType = best->type;
+            videos.Tried(simSeconds, level);
+        }
+        return true;
     }
 
     // Presses the guide's highlighted widget; true while a guide is up.
@@ -283,7 +367,7 @@ private:
     bool CloseAsides() {
         for (const char* path : {"UIEvaluate/Reality/Dynamic/Skip/Btn_Close", "UIError/Reality/Btn_Close",
                                  "UIActivityError/Reality/Dynamic/Close_Btn"}) {
-            if (Tap(path)) {
+            if (PressClose(path)) {
                 return true;
             }
         }
@@ -301,7 +385,7 @@ private:
                 continue;
             }
             if (rt::Node* ok = window->Find("Btn_OK"); ok != nullptr && ok->ActiveInHierarchy()) {
-                if (Tap(ok->Path())) {
+                if (PressClose(ok->Path())) {
                     return true;
                 }
             }
@@ -374,6 +458,11 @@ private:
     FightProbe probe;
     std::string lastDrive = "none";
     std::string lastRefusal;   // why the last tap did not go through
+    std::string lastPressed;   // the last path a tap went through on
+    struct ClosePress { double at = 0.0; int count = 0; };
+    std::map<std::string, ClosePress> closePresses;   // close buttons pressed while their window stays up
+    AutoplayVideoTries videos;
+    int videoType = 0;         // the upgrade whose video was pressed and has not paid yet
     float lastHpPlayer = 0.0f, lastHpEnemy = 0.0f;
     double quietSeconds = 0.0;     // fight seconds since either car lost health
     double backOffSeconds = 0.0;   // seconds of backing off still to go
@@ -391,6 +480,7 @@ int RunAutoplay(rt::App& app, int gates, std::ostream& out) {
             break;
         }
     }
+
     const double sim = bot.simSeconds;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char line[160];
@@ -398,5 +488,9 @@ int RunAutoplay(rt::App& app, int gates, std::ostream& out) {
                   wall > 0 ? sim / wall : 0.0);
     out << line;
     out.flush();
+    if (!bot.stuck.empty()) {
+        std::fprintf(stderr, "autoplay: cannot go on at gate %d: %s\n", played, bot.stuck.c_str());
+        return kExitStuck;
+    }
     return 0;
 }
