@@ -266,11 +266,12 @@ TEST_F(ProjectileTest, TheTurretAimsOnlyAtThePlayerOnEveryTenthGateAndInWorldBos
 TEST_F(ProjectileTest, TheTurretFiresEveryTwoToThreeSecondsUntilTheFightEnds) {
     StandInCars();
     PlayerDataManager::Initial()->NextGate(11);
-    rt::Node* arenaTurret = scene->CreateNode("Attack_40001");
+    rt::Node* arena = scene->CreateNode("Arena");
+    rt::Node* arenaTurret = arena->CreateChild("Attack_40001");
     arenaTurret->SetLocalPosition(rt::Vec2{0.0f, 7.0f});
     arenaTurret->AddComponent<Attack_40001>();
     Step(120);
-    auto shots = [&] { return static_cast<int>(arenaTurret->GetComponentsInChildren<Bullet_40001>(true).size()); };
+    auto shots = [&] { return static_cast<int>(arena->GetComponentsInChildren<Bullet_40001>(true).size()); };
     EXPECT_EQ(shots(), 0) << "idle before the fight";
     StartFight();
     Step(static_cast<int>(60 * 1.25f));
@@ -334,7 +335,55 @@ TEST_F(ProjectileTest, TheMoonArenaCarriesTheTurretWithItsArenasAttack) {
     EXPECT_EQ(turret->attack, moon->attack);
     EXPECT_FALSE(turret->isBoos);
     Step(static_cast<int>(60 * 1.25f));
-    const auto shots = turretNode->GetComponentsInChildren<Bullet_40001>(true);
+    const auto shots = bg->GetComponentsInChildren<Bullet_40001>(true);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->attack, moon->attack);
+}
+
+TEST_F(ProjectileTest, TheTurretsShotFliesStraightAtItsTargetWhateverTheFireClipDoesToTheTurret) {
+    StandInCars();
+    struct Case {
+        rt::Vec2 turret, target;
+        rt::Vec3 scale;   // the turret's scale while its "Fire" clip plays
+        float angle;      // the turret's own rotation, degrees
+    };
+    const Case cases[] = {
+        {{0.0f, 7.0f}, {-6.0f, 0.5f}, {1.0f, 1.0f, 1.0f}, 0.0f},
+        {{7.35f, 6.9f}, {-3.0f, 0.7f}, {1.3f, 0.7f, 1.0f}, 0.0f},   // the moon arena's turret, squashed
+        {{7.35f, 6.9f}, {9.0f, 0.7f}, {0.7f, 1.4f, 1.0f}, 15.0f},   // target below and behind, stretched
+        {{-4.0f, 6.0f}, {5.0f, 0.6f}, {-1.2f, 0.8f, 1.0f}, -20.0f}, // mirrored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turret (" << c.turret.x << ", " << c.turret.y << ") scale ("
+                                        << c.scale.x << ", " << c.scale.y << ")");
+        rt::Node* arena = scene->CreateNode("Arena");
+        rt::Node* turretNode = arena->CreateChild("Attack_40001");
+        turretNode->SetLocalPosition(c.turret);
+        turretNode->SetLocalScale(c.scale);
+        turretNode->SetAngle(c.angle);
+        Attack_40001* turret = turretNode->AddComponent<Attack_40001>();
+        rt::Node* target = scene->CreateNode("Target");
+        target->SetLocalPosition(c.target);
+        Bullet_40001* bullet = turret->Fire(target);
+        ASSERT_NE(bullet, nullptr);
+        rt::Node* shot = bullet->GetNode();
+        EXPECT_NEAR(shot->Position().x, c.turret.x, 1e-4);
+        EXPECT_NEAR(shot->Position().y, c.turret.y, 1e-4);
+        const rt::Vec2 aim = (c.target - c.turret) * (1.0f / (c.target - c.turret).Length());
+        // The clip goes on scaling the turret while the shot flies: its way must not bend.
+        rt::Vec2 last = shot->Position();
+        for (int f = 1; f <= 30; ++f) {
+            turretNode->SetLocalScale({c.scale.x * (1.0f + 0.02f * f), c.scale.y * (1.0f - 0.01f * f), 1.0f});
+            Step();
+            const rt::Vec2 now = shot->Position();
+            const rt::Vec2 way = now - last;
+            ASSERT_GT(way.Length(), 0.0f) << f;
+            EXPECT_NEAR(rt::Vec2::Dot(way * (1.0f / way.Length()), aim), 1.0f, 1e-4) << "frame " << f;
+            last = now;
+        }
+        EXPECT_NEAR((last - c.turret).Length(), Bullet_40001::kSpeed * 30.0f / 60.0f, 0.01f);
+        scene->Destroy(arena);
+        scene->Destroy(target);
+        Step();
+    }
 }

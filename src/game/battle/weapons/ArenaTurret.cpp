@@ -80,13 +80,22 @@ void Attack_40001::Update() {
     if (rt::Animator* a = animator.Get()) {
         a->SetBool("IsAttack", false);
     }
+    Fire(PickTarget());
+}
+
+Bullet_40001* Attack_40001::Fire(rt::Node* target) {
     const auto model = ResourcesManager::Initial()->LoadRes<rt::Template>("Model/Weapon", "Bullet_60005");
-    rt::Node* target = PickTarget();
     if (model == nullptr || target == nullptr) {
-        return;
+        return nullptr;
     }
-    rt::Node* shot = model->Instantiate(*GetScene(), GetNode());
-    shot->AddComponent<Bullet_40001>()->Init(attack, target, isBoos);
+    // Beside the turret, not under it: its "Fire" clip scales the turret unevenly, which would
+    // skew the shot's axis off its target and bend its flight while the clip plays.
+    rt::Node* turret = GetNode();
+    rt::Node* shot = model->Instantiate(*GetScene(), turret->Parent());
+    shot->SetPosition(turret->Position());
+    Bullet_40001* bullet = shot->AddComponent<Bullet_40001>();
+    bullet->Init(attack, target, isBoos);
+    return bullet;
 }
 
 // ---- its shot

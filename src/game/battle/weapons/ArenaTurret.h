@@ -9,6 +9,7 @@ namespace rt {
 class Animator;
 class Node;
 } // namespace rt
+class Bullet_40001;
 
 // The turret some arenas carry: every 2 to 3 s (the first within 1 s of the fight's start) it
 // fires a slow shot at one of the cars. In boss and world-boss fights it aims only at the player
@@ -25,6 +26,9 @@ public:
 
     // The car the next shot aims at (the player's when isBoos).
     rt::Node* PickTarget() const;
+    // Makes a shot at the turret aimed at target, under the turret's parent; null without
+    // a target or the shot's model.
+    Bullet_40001* Fire(rt::Node* target);
 
     int attack = 0;
     bool isBoos = false;
