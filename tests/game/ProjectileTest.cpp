@@ -235,16 +235,19 @@ TEST_F(ProjectileTest, TwoPoisonsOnOneCarRunTheirOwnTicks) {
     EXPECT_EQ(S().hpPlayer, kHp);
 }
 
-TEST_F(ProjectileTest, TheTurretAimsOnlyAtThePlayerOnEveryTenthGateAndInWorldBossFights) {
+TEST_F(ProjectileTest, TheTurretAimsOnlyAtThePlayerAtTheStagesBossGateAndInWorldBossFights) {
     struct Case {
         int gate;
         bool world;
         bool onlyPlayer;
     };
-    const Case cases[] = {{10, false, true}, {20, false, true}, {11, false, false}, {7, true, true}};
+    // The shipped tables put each boss at its stage's fifteenth gate; 105 is the moon arena's.
+    const Case cases[] = {{15, false, true},  {105, false, true}, {10, false, false}, {20, false, false},
+                          {100, false, false}, {14, false, false}, {16, false, false}, {7, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gate);
         Fresh();
+        CheckPointManager::Initial()->Init();
         StandInCars();
         PlayerDataManager::Initial()->NextGate(c.gate);
         ASSERT_EQ(PlayerDataManager::Initial()->GetNumber(), c.gate);

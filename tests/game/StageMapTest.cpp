@@ -92,38 +92,61 @@ protected:
     UIStageView* row = nullptr;
 };
 
-TEST_F(StageMap, ProgressPanelAtTheBossGateAndAtTheGateAfterIt) {
-    GoTo(2, 20);
-    Send(MessageEnum::gateOrStageChange);
-    EXPECT_EQ(panel->level->text, "LEVEL-2");
-    EXPECT_TRUE(Shown(panel->bossBG.Get()));
-    EXPECT_FALSE(Shown(panel->bink.Get()));
-    ASSERT_EQ(panel->images.size(), 10u);
-    for (const auto& dot : panel->images) {
-        EXPECT_EQ(dot->color, UINewStageView::Green);
+TEST_F(StageMap, ProgressPanelRunsFromTheStagesFirstGateToItsOwnBossGate) {
+    // The shipped tables put each stage's boss at its fifteenth gate: fifteen gates on ten dots.
+    ASSERT_EQ(CheckPointManager::Initial()->BossGate(1), 15);
+    ASSERT_EQ(CheckPointManager::Initial()->BossGate(2), 30);
+    struct Case {
+        int stage, gate;
+        bool atBoss;
+        int dot;        // the marker's dot (unused at the boss)
+        int boss;       // the gate whose car the picture shows
+    };
+    const Case cases[] = {
+        {1, 1, false, 0, 15},  {1, 8, false, 5, 15},  {1, 14, false, 8, 15}, {1, 15, true, 0, 15},
+        {2, 16, false, 0, 30}, {2, 20, false, 3, 30}, {2, 29, false, 8, 30}, {2, 30, true, 0, 30},
+        {7, 105, true, 0, 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " gate " << c.gate);
+        GoTo(c.stage, c.gate);
+        Send(MessageEnum::gateOrStageChange);
+        EXPECT_EQ(panel->level->text, "LEVEL-" + std::to_string(c.stage));
+        EXPECT_EQ(Shown(panel->bossBG.Get()), c.atBoss);
+        EXPECT_EQ(Shown(panel->bink.Get()), !c.atBoss);
+        EXPECT_EQ(SpriteOf(panel->bossIcon.Get()), "frame_jindu_" + std::to_string(CarAt(c.boss)));
+        EXPECT_EQ(CheckPointManager::Initial()->GetCheckPoin(c.boss)->pointType, 1);
+        ASSERT_EQ(panel->images.size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            if (c.atBoss) {
+                EXPECT_EQ(panel->images[i]->color, UINewStageView::Green) << "dot " << i;
+            } else if (i < c.dot) {
+                EXPECT_EQ(panel->images[i]->color, UINewStageView::Green) << "dot " << i;
+            } else if (i > c.dot) {
+                EXPECT_EQ(panel->images[i]->color, UINewStageView::White) << "dot " << i;
+            }
+        }
+        if (!c.atBoss) {
+            const rt::Node* dot = panel->images[c.dot]->GetNode();
+            const rt::Vec3 dotAt = dot->Parent()->LocalPosition() + dot->LocalPosition();
+            EXPECT_FLOAT_EQ(panel->bink->LocalPosition().x, dotAt.x);
+            EXPECT_FLOAT_EQ(panel->bink->LocalPosition().y, dotAt.y);
+        }
     }
-    EXPECT_EQ(SpriteOf(panel->bossIcon.Get()), "frame_jindu_" + std::to_string(CarAt(20)));
+}
 
-    GoTo(2, 21);
-    Send(MessageEnum::gateOrStageChange);
-    EXPECT_FALSE(Shown(panel->bossBG.Get()));
-    EXPECT_TRUE(Shown(panel->bink.Get()));
-    const rt::Node* first = panel->images[0]->GetNode();
-    const rt::Vec3 dotAt = first->Parent()->LocalPosition() + first->LocalPosition();
-    EXPECT_FLOAT_EQ(panel->bink->LocalPosition().x, dotAt.x);
-    EXPECT_FLOAT_EQ(panel->bink->LocalPosition().y, dotAt.y);
-    for (size_t i = 1; i < panel->images.size(); ++i) {
-        EXPECT_EQ(panel->images[i]->color, UINewStageView::White) << "dot " << i;
+TEST(StageProgressPlace, ShortStagesTakeOneDotPerGateAndAStageWithoutABossEndsAtItsLastGate) {
+    // No table loaded: no boss anywhere, so each stage runs to its fifteenth gate.
+    CheckPointManager::Initial()->config = {};
+    const struct { int gate, dots, dot; bool atBoss; int boss; } cases[] = {
+        {1, 10, 0, false, 15}, {15, 10, 9, true, 15}, {8, 15, 7, false, 15}, {8, 20, 7, false, 15}, {3, 1, 0, false, 15},
+    };
+    for (const auto& c : cases) {
+        const UINewStageView::ProgressPlace place = UINewStageView::Place(c.gate, 1, c.dots);
+        EXPECT_EQ(place.dot, c.dot) << c.gate << " on " << c.dots;
+        EXPECT_EQ(place.atBoss, c.atBoss) << c.gate;
+        EXPECT_EQ(place.bossGate, c.boss) << c.gate;
     }
-    EXPECT_EQ(SpriteOf(panel->bossIcon.Get()), "frame_jindu_" + std::to_string(CarAt(30)));
-
-    // Midway: the dots behind the marker are green, the marker's own dot keeps its colour.
-    GoTo(2, 24);
-    Send(MessageEnum::gateOrStageChange);
-    EXPECT_EQ(panel->images[2]->color, UINewStageView::Green);
-    EXPECT_EQ(panel->images[4]->color, UINewStageView::White);
-    const rt::Node* fourth = panel->images[3]->GetNode();
-    EXPECT_FLOAT_EQ(panel->bink->LocalPosition().x, fourth->Parent()->LocalPosition().x + fourth->LocalPosition().x);
 }
 
 TEST_F(StageMap, MissionBoxCountsBattlesThenOffersCollectUntilTaken) {

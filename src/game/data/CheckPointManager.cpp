@@ -3,6 +3,8 @@
 #include "data/ConfigManager.h"
 #include "save/PlayerDataManager.h"
 
+#include <algorithm>
+
 void CheckPointManager::Init() {
     config = ConfigManager::Initial()->ConfigCheck;
 }
@@ -18,6 +20,17 @@ const CheckPoin* CheckPointManager::GetCheckPoin(int gateNumber) const {
         }
     }
     return nullptr;
+}
+
+int CheckPointManager::BossGate(int stage) const {
+    const std::vector<CheckPoin>& rows = config.checkPoin;
+    const int first = GatesPerStage * (stage - 1) + 1;
+    for (int position = std::max(first, 1); position <= GatesPerStage * stage; ++position) {
+        if (position <= static_cast<int>(rows.size()) && rows[position - 1].pointType == BossPoint) {
+            return position;
+        }
+    }
+    return 0;
 }
 
 const Map* CheckPointManager::GetMap() const {

@@ -20,5 +20,14 @@ public:
     // The arena with that id, or null.
     const Map* GetMap(int mapId) const;
 
+    static constexpr int GatesPerStage = 15;
+    static constexpr int BossPoint = 1;   // CheckPoin.pointType of a boss gate
+    // The boss gate of a stage: the first of the stage's gates (table positions
+    // 15 x (stage - 1) + 1 to 15 x stage) whose kind is boss; its position is its number. 0 when
+    // there is none.
+    int BossGate(int stage) const;
+    // The stage a gate number lies in (gates 1-15 are stage 1).
+    static int StageOf(int gateNumber) { return gateNumber < 1 ? 1 : (gateNumber - 1) / GatesPerStage + 1; }
+
     CheckConfig config;
 };

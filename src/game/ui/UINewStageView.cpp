@@ -15,6 +15,8 @@
 #include "ui/UIStageModel.h"
 #include "ui/WidgetHandles.h"
 
+#include <algorithm>
+#include <cmath>
 
 RT_REGISTER_COMPONENT(UINewStageView);
 
@@ -26,10 +28,25 @@ constexpr const char* kBossPictures = "UI/icon/Stage";
 
 } // namespace
 
-int UINewStageView::BossPictureGate(int gateNumber) {
-    const int per = UIStageModel::GatesPerProgress;
-    const int rest = gateNumber % per;
-    return rest == 0 ? gateNumber : gateNumber - rest + per;
+UINewStageView::ProgressPlace UINewStageView::Place(int gateNumber, int stage, int dots) {
+    const int first = CheckPointManager::GatesPerStage * (stage - 1) + 1;
+    ProgressPlace place;
+    place.bossGate = CheckPointManager::Initial()->BossGate(stage);
+    if (place.bossGate == 0) {
+        place.bossGate = CheckPointManager::GatesPerStage * stage;
+    }
+    const int gates = place.bossGate - first + 1;
+    const int step = std::clamp(gateNumber - first, 0, std::max(gates - 1, 0));
+    place.atBoss = gateNumber >= place.bossGate;
+    if (dots <= 1 || gates <= 1) {
+        place.dot = 0;
+    } else if (gates <= dots) {
+        place.dot = step;
+    } else {
+        // First gate on the first dot, the boss on the last.
+        place.dot = static_cast<int>(std::lround(static_cast<double>(step) * (dots - 1) / (gates - 1)));
+    }
+    return place;
 }
 
 void UINewStageView::Awake() {
@@ -86,34 +103,34 @@ void UINewStageView::Show() {
 
 void UINewStageView::ShowProgressList() {
     PlayerDataManager* player = PlayerDataManager::Initial();
-    const int g = player->GetNumber();
-    const int c = g % UIStageModel::GatesPerProgress;
+    const int stage = player->GetGate().stage;
+    const ProgressPlace place = Place(player->GetNumber(), stage, static_cast<int>(images.size()));
     if (rt::Text* text = level.Get()) {
-        text->SetText("LEVEL-" + std::to_string(player->GetGate().stage));
+        text->SetText("LEVEL-" + std::to_string(stage));
     }
-    SetActive(bink, c != 0);
-    SetActive(bossBG, c == 0);
+    SetActive(bink, !place.atBoss);
+    SetActive(bossBG, place.atBoss);
 
     for (int i = 0; i < static_cast<int>(images.size()); ++i) {
         rt::Image* dot = images[i].Get();
         if (dot == nullptr) {
             continue;
         }
-        if (i + 1 == c) {
+        if (!place.atBoss && i == place.dot) {
             // The marker and the dots share the panel's coordinates through the list.
             if (rt::Node* marker = bink.Get()) {
                 const rt::Node* list = dot->GetNode()->Parent();
                 const rt::Vec3 at = list->LocalPosition() + dot->GetNode()->LocalPosition();
                 marker->SetLocalPosition(rt::Vec3{at.x, at.y, marker->LocalPosition().z});
             }
-        } else if (c == 0 || i < c - 1) {
+        } else if (place.atBoss || i < place.dot) {
             dot->color = Green;
-        } else if (i >= c) {
+        } else {
             dot->color = White;
         }
     }
 
-    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin(BossPictureGate(g));
+    const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin(place.bossGate);
     const int carID = row != nullptr ? row->carID : 0;
     if (rt::Image* icon = bossIcon.Get()) {
         icon->SetSprite(ResourcesManager::Initial()->LoadRes<rt::Sprite>(kBossPictures,

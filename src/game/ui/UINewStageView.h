@@ -49,8 +49,16 @@ public:
     void MoveBack();
     void CollectMmission();
 
-    // The gate whose car the boss picture shows for gate g: g rounded up to a multiple of ten.
-    static int BossPictureGate(int gateNumber);
+    // Where a gate stands on the panel: the dots run from the stage's first gate to its boss
+    // gate (the first of the stage whose kind is boss; the stage's last gate when it has none),
+    // spread evenly when there are more gates than dots. `dot` is the current gate's dot (from 0),
+    // `atBoss` whether the gate is the boss gate itself, `bossGate` the gate the picture shows.
+    struct ProgressPlace {
+        int dot = 0;
+        bool atBoss = false;
+        int bossGate = 0;
+    };
+    static ProgressPlace Place(int gateNumber, int stage, int dots);
 
 private:
     rt::Vec3 RestPos() const;

@@ -3,10 +3,6 @@
 #include "data/CheckPointManager.h"
 #include "save/PlayerDataManager.h"
 
-namespace {
-constexpr int kBossGate = 1;
-}
-
 void UIStageModel::Load() {
     PlayerDataManager* player = PlayerDataManager::Initial();
     nextGate = player->GetNumber();
@@ -28,12 +24,5 @@ std::string UIStageModel::MissionCriteria(int battles) {
 }
 
 int UIStageModel::BossGateOfStage(int stage) {
-    const std::vector<CheckPoin>& rows = CheckPointManager::Initial()->config.checkPoin;
-    const int first = GatesPerStage * (stage - 1) + 1;
-    for (int position = first; position <= GatesPerStage * stage; ++position) {
-        if (position >= 1 && position <= static_cast<int>(rows.size()) && rows[position - 1].pointType == kBossGate) {
-            return position;
-        }
-    }
-    return 0;
+    return CheckPointManager::Initial()->BossGate(stage);
 }

@@ -10,6 +10,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "core/Time.h"
+#include "data/CheckPointManager.h"
 #include "data/MapManager.h"
 #include "io/Template.h"
 #include "physics/Collider2D.h"
@@ -39,7 +40,10 @@ void Attack_40001::ChangeGame() {
     enemy.Reset(combat->GetEnemy());
     attack = MapManager::Initial()->GetAttack();
     isGame = true;
-    isBoos = PlayerDataManager::Initial()->GetNumber() % 10 == 0 || combat->GetIsWorldBoss();
+    // The stage's own boss gate (the tables put it at the stage's last gate, not at a tenth).
+    const int gate = PlayerDataManager::Initial()->GetNumber();
+    const CheckPointManager* gates = CheckPointManager::Initial();
+    isBoos = gate == gates->BossGate(CheckPointManager::StageOf(gate)) || combat->GetIsWorldBoss();
 }
 
 void Attack_40001::EndGame() {

@@ -12,7 +12,7 @@ class Node;
 class Bullet_40001;
 
 // The turret some arenas carry: every 2 to 3 s (the first within 1 s of the fight's start) it
-// fires a slow shot at one of the cars. In boss and world-boss fights it aims only at the player
+// fires a slow shot at one of the cars. At the stage's boss gate and in world-boss fights it aims only at the player
 // and its shots pass through the boss; otherwise it picks either car and hurts whichever body its
 // shot meets. Its hits carry no damage kind, so no reflection answers them.
 class Attack_40001 : public FightMember {
