@@ -258,6 +258,54 @@ TEST_F(ShakeTest, ZeroCycleTimeEndsInsteadOfHanging) {
     EXPECT_EQ(node->LocalPosition(), rt::Vec3(4.0f, 3.0f, -10.0f));
 }
 
+TEST_F(CameraMoveTest, AShakeIsAnOffsetOnTopOfTheFollow) {
+    struct Case {
+        const char* what;
+        float speed;        // units/s both cars drive right
+        bool deathToo;      // the death shake runs over the weapon's
+    };
+    const Case cases[] = {
+        {"standing cars", 0.0f, false},
+        {"cars driving", 4.0f, false},
+        {"cars racing, both shakes", 9.0f, true},
+    };
+    ShakeCamera* death = cameraNode->AddComponent<ShakeCamera>();
+    Shake70005* weapon = cameraNode->AddComponent<Shake70005>();
+    for (ShakeCamera* shake : {static_cast<ShakeCamera*>(death), static_cast<ShakeCamera*>(weapon)}) {
+        shake->SetEnabled(false);
+        shake->positionShake = rt::Vec3(0.3f, 0.4f, 0.0f);
+        shake->angleShake = rt::Vec3(0.0f, 0.0f, 1.0f);
+    }
+    Arrive();
+    const float restY = cameraNode->LocalPosition().y;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        weapon->SetEnabled(true);
+        if (c.deathToo) death->SetEnabled(true);
+        const float reach = c.deathToo ? 0.6f : 0.3f;
+        float widest = 0.0f;
+        for (int frame = 0; frame < 90; ++frame) {   // 1.5 s: longer than either shake
+            x += c.speed / 60.0f;
+            PlaceCars(x, x + 10.0f);
+            Step();
+            const float mid = x + 5.0f;
+            const float off = cameraNode->LocalPosition().x - mid;
+            widest = std::fmax(widest, std::fabs(off));
+            ASSERT_LE(std::fabs(off), reach + 1e-3f) << "frame " << frame << ": the follow stood still";
+            ASSERT_LE(std::fabs(cameraNode->LocalPosition().y - restY), (c.deathToo ? 0.8f : 0.4f) + 1e-3f) << frame;
+        }
+        EXPECT_GT(widest, 0.05f) << "it did shake";
+        EXPECT_FALSE(weapon->Enabled());
+        EXPECT_FALSE(death->Enabled());
+        // Done: exactly on the follow again, no offset left behind.
+        EXPECT_FLOAT_EQ(cameraNode->LocalPosition().x, x + 5.0f);
+        EXPECT_FLOAT_EQ(cameraNode->LocalPosition().y, restY);
+        EXPECT_FLOAT_EQ(cameraNode->LocalPosition().z, -10.0f);
+        EXPECT_FLOAT_EQ(cameraNode->LocalEuler().z, 0.0f);
+    }
+}
+
 // ---- scenery --------------------------------------------------------------------------------
 
 TEST_F(CameraMoveTest, ParallaxLayersWaitForTheMessageThenSlideAgainstTheCamera) {

@@ -6,6 +6,7 @@
 #include "io/Props.h"
 
 #include <cmath>
+#include <vector>
 
 RT_REGISTER_COMPONENT(ShakeCamera);
 RT_REGISTER_COMPONENT(Shake70005);
@@ -14,6 +15,15 @@ namespace {
 
 bool IsZero(const rt::Vec3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// An axis still where the shakes wrote it is at rest plus their offsets; one moved since was set anew.
+float RestAxis(float now, float written, float rest) {
+    return now == written ? rest : now;
+}
+
+rt::Vec3 Rest(const rt::Vec3& now, const rt::Vec3& written, const rt::Vec3& rest) {
+    return {RestAxis(now.x, written.x, rest.x), RestAxis(now.y, written.y, rest.y), RestAxis(now.z, written.z, rest.z)};
 }
 
 } // namespace
@@ -37,8 +47,49 @@ void ShakeCamera::Awake() {
 
 void ShakeCamera::OnEnable() {
     ResetCycles();
-    startPosition = myTransform->LocalPosition();
-    startAngles = myTransform->LocalEuler();
+    appliedPosition = appliedAngles = rt::Vec3();
+    writtenPosition = restPosition = myTransform->LocalPosition();
+    writtenAngles = restAngles = myTransform->LocalEuler();
+    // A shake already running on the node knows its rest pose.
+    for (const ShakeCamera* shake : myTransform->GetComponents<ShakeCamera>()) {
+        if (shake != this && (!IsZero(shake->appliedPosition) || !IsZero(shake->appliedAngles))) {
+            writtenPosition = shake->writtenPosition;
+            writtenAngles = shake->writtenAngles;
+            restPosition = shake->restPosition;
+            restAngles = shake->restAngles;
+        }
+    }
+}
+
+rt::Vec3 ShakeCamera::RestPosition() const {
+    return Rest(myTransform->LocalPosition(), writtenPosition, restPosition);
+}
+
+rt::Vec3 ShakeCamera::RestAngles() const {
+    return Rest(myTransform->LocalEuler(), writtenAngles, restAngles);
+}
+
+// The shakes on one node (the camera carries a death shake and a weapon shake) add up and share
+// the rest pose.
+void ShakeCamera::Offset(const rt::Vec3& position, const rt::Vec3& angles) {
+    const rt::Vec3 nowRestPosition = RestPosition();
+    const rt::Vec3 nowRestAngles = RestAngles();
+    appliedPosition = position;
+    appliedAngles = angles;
+    const std::vector<ShakeCamera*> shakes = myTransform->GetComponents<ShakeCamera>();
+    rt::Vec3 totalPosition, totalAngles;
+    for (const ShakeCamera* shake : shakes) {
+        totalPosition = totalPosition + shake->appliedPosition;
+        totalAngles = totalAngles + shake->appliedAngles;
+    }
+    myTransform->SetLocalPosition(nowRestPosition + totalPosition);
+    myTransform->SetLocalEuler(nowRestAngles + totalAngles);
+    for (ShakeCamera* shake : shakes) {
+        shake->writtenPosition = myTransform->LocalPosition();
+        shake->writtenAngles = myTransform->LocalEuler();
+        shake->restPosition = nowRestPosition;
+        shake->restAngles = nowRestAngles;
+    }
 }
 
 void ShakeCamera::Restart() {
@@ -46,9 +97,8 @@ void ShakeCamera::Restart() {
         SetEnabled(true);
         return;
     }
+    PutBack();
     ResetCycles();
-    myTransform->SetLocalPosition(rt::Vec3(myTransform->LocalPosition().x, startPosition.y, 0.0f));
-    myTransform->SetLocalEuler(startAngles);
 }
 
 void ShakeCamera::Update() {
@@ -84,12 +134,7 @@ void ShakeCamera::Update() {
     }
     const float k = bothDir ? 2.0f * rt::kPi : rt::kPi;
     const float a = std::sin(currentTime * k / cycleTime);
-    if (!IsZero(curPositonShake)) {
-        myTransform->SetLocalPosition(startPosition + curPositonShake * a);
-    }
-    if (!IsZero(curAngleShake)) {
-        myTransform->SetLocalEuler(startAngles + curAngleShake * a);
-    }
+    Offset(curPositonShake * a, curAngleShake * a);
 }
 
 void ShakeCamera::OnDisable() {
@@ -107,6 +152,7 @@ void ShakeCamera::ResetCycles() {
 }
 
 void ShakeCamera::PutBack() {
-    myTransform->SetLocalPosition(startPosition);
-    myTransform->SetLocalEuler(startAngles);
+    if (myTransform != nullptr) {
+        Offset(rt::Vec3(), rt::Vec3());
+    }
 }

@@ -3,9 +3,11 @@
 #include "core/Component.h"
 #include "core/Math.h"
 
-// Shakes its node about where it stood when switched on: a sine per cycle, the amplitude shrinking
-// cycle by cycle unless fixShake, back at rest when done. Switching the component on (SetEnabled)
-// starts a shake; templates usually carry it switched off ("enabled": false).
+// Shakes its node: a sine per cycle, the amplitude shrinking cycle by cycle unless fixShake, back
+// at rest when done. The shake is an offset on top of wherever the node is put meanwhile: the
+// camera's follow keeps following through it (an axis someone else wrote since the shake's last
+// write is that axis's new rest). Switching the component on (SetEnabled) starts a shake;
+// templates usually carry it switched off ("enabled": false).
 //
 // Template properties:
 //   "positionShake": [x, y, z]   units, amplitude of the position shake      (default 0)
@@ -35,8 +37,8 @@ public:
     rt::Vec3 curPositonShake;
     rt::Vec3 curAngleShake;
     float curFovShake = 0.0f;   // kept for the camera's field of view; an orthographic camera has none
-    rt::Vec3 startPosition;
-    rt::Vec3 startAngles;
+    rt::Vec3 appliedPosition;   // the offset on the node now
+    rt::Vec3 appliedAngles;
     rt::Node* myTransform = nullptr;
 
     // Restarts a shake: switches it on if it is off, else starts over from the current x.
@@ -50,9 +52,19 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // The node's pose without this shake's offset.
+    rt::Vec3 RestPosition() const;
+    rt::Vec3 RestAngles() const;
+
 private:
     void ResetCycles();
     void PutBack();
+    // Puts the node at its rest pose plus this offset.
+    void Offset(const rt::Vec3& position, const rt::Vec3& angles);
+    rt::Vec3 writtenPosition;   // the pose the shakes last gave the node
+    rt::Vec3 writtenAngles;
+    rt::Vec3 restPosition;      // the node's pose without the shakes, as of that write
+    rt::Vec3 restAngles;
 };
 
 // The same shake, switched on by weapon 70005; a second copy so it never cuts a death shake short.
