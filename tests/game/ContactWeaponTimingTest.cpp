@@ -89,6 +89,32 @@ TEST_F(ContactWeapons, SpinnersAndSawsHitAtFirstTouchThenEveryFifthOfASecond) {
     }
 }
 
+TEST_F(ContactWeapons, SawsCutEveryTwelfthFrameThroughSecondsOfContact) {
+    // A 0.2 s beat at 60 fps is twelve frames every time, not thirteen once float dust piles up.
+    for (int id : {50001, 50002, 50005, 50006}) {
+        SCOPED_TRACE(id);
+        Fight().hpEnemy = Fight().hpPlayer = Health;
+        rt::Node* weapon = Mount(id, true, 50);
+        Seconds(1.0f);
+        StartFight();
+        Step();
+        std::vector<int> cuts;
+        float last = EnemyLost();
+        for (int f = 0; f < 60 * 5; ++f) {
+            Touching(weapon, BodyOf(false), 1, f == 0);
+            if (EnemyLost() > last) cuts.push_back(f);
+            last = EnemyLost();
+        }
+        ASSERT_EQ(cuts.size(), 25u) << "five a second for five seconds";
+        for (size_t i = 1; i < cuts.size(); ++i) {
+            EXPECT_EQ(cuts[i] - cuts[i - 1], 12) << "cut " << i;
+        }
+        EndFight();
+        scene->Destroy(weapon);
+        Step();
+    }
+}
+
 TEST_F(ContactWeapons, ASawLeftAndReenteredWithinItsBeatAddsNoHit) {
     rt::Node* weapon = Mount(50001, true, 50);
     Seconds(1.0f);

@@ -271,3 +271,56 @@ TEST_F(RangedTiming, LightningStrikesInBurstsOfThreeOrFourAndStopsAtTheEnd) {
         }
     }
 }
+
+// One cadence rule for every repeating weapon timer: a 0.2 s beat is exactly twelve frames at
+// 60 fps, not thirteen once float dust piles up, and a 0.1 s stream six.
+TEST_F(RangedTiming, RepeatingBeatsKeepTheirFrameCountOverSeconds) {
+    struct Case {
+        int id;       // 30006: the boss's coil on the enemy
+        int frames;   // between hits inside a run of hits
+    };
+    const Case cases[] = {{60004, 12}, {60007, 12}, {30006, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Fresh();
+        StandInCars(4.0f);
+        if (c.id == 60004) {
+            ASSERT_NE(Mount<Weapon_60004>(60004, true), nullptr);
+        } else if (c.id == 60007) {
+            ASSERT_NE(Mount<Weapon_60007>(60007, true), nullptr);
+        } else {
+            enemy->Find("MountPoint/Two")->CreateChild("30006")->AddComponent<Weapon_30006>()->Init(false, 10);
+        }
+        Step();
+        StartFight();
+        std::vector<int> hits;
+        float last = S().hpEnemy + S().hpPlayer;
+        for (int f = 1; f <= 60 * 8; ++f) {
+            Step();
+            const float now = S().hpEnemy + S().hpPlayer;
+            if (now < last) hits.push_back(f);
+            last = now;
+        }
+        ASSERT_GE(hits.size(), 6u);
+        int inRun = 0;
+        for (size_t i = 1; i < hits.size(); ++i) {
+            const int gap = hits[i] - hits[i - 1];
+            if (gap <= c.frames + 2) {   // a gap longer than that is a pause between bursts
+                EXPECT_EQ(gap, c.frames) << "hit " << i;
+                ++inRun;
+            }
+        }
+        EXPECT_GE(inRun, 4);
+    }
+    // The launcher's stream, the rule's first user: ten shots a second, six frames apart.
+    Fresh();
+    StandInCars();
+    ASSERT_NE(Mount<Weapon_60002>(60002, true), nullptr);
+    Step();
+    StartFight();
+    const std::vector<int> shots = ShotFrames(60 * 4);
+    ASSERT_GE(shots.size(), 12u);
+    for (size_t i = shots.size() - 10; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i] - shots[i - 1], 6) << "shot " << i;
+    }
+}

@@ -84,7 +84,7 @@ void Weapon_10009::Update() {
     }
     RangedKit::Aim(barrel.Get(), rival.Get(), isPlayer);
     atkTime -= rt::Time::deltaTime;
-    if (atkTime <= 0.0f) {
+    if (WeaponKit::Due(atkTime)) {
         if (rt::Node* shot = Shoot("Bullet_10009")) {
             shot->AddComponent<Bullet_10009>()->Init(isPlayer, attack);
         }
@@ -109,14 +109,14 @@ void Weapon_60001::Update() {
         return;
     }
     animtorTime -= rt::Time::deltaTime;
-    if (animtorTime <= 0.1f && isLaunch) {
+    if (WeaponKit::Due(animtorTime - 0.1f) && isLaunch) {
         isLaunch = false;
         if (rt::Node* shot = Shoot("Bullet_60001")) {
             shot->AddComponent<Bullet_60001>()->Init(isPlayer, attack);
         }
         RangedKit::Aim(barrel.Get(), rival.Get(), isPlayer);
     }
-    if (animtorTime <= 0.0f) {
+    if (WeaponKit::Due(animtorTime)) {
         animtorTime = 0.575f;
         isLaunch = true;
     }
@@ -210,7 +210,7 @@ void Weapon_60005::Update() {
     }
     RangedKit::Aim(barrel.Get(), rival.Get(), isPlayer);
     time -= rt::Time::deltaTime;
-    if (time <= 0.0f) {
+    if (WeaponKit::Due(time)) {
         if (rt::Node* shot = Shoot("Bullet_60005")) {
             shot->AddComponent<Bullet_60005>()->Init(isPlayer, attack, special);
         }

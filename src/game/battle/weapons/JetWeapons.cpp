@@ -68,7 +68,7 @@ void Weapon_60004::Update() {
         return;
     }
     animtorTime -= rt::Time::deltaTime;
-    if (animtorTime <= 0.0f && isLaunch) {
+    if (WeaponKit::Due(animtorTime) && isLaunch) {
         isLaunch = false;
         if (RangedKit::InReach(GetNode(), target.Get(), kReach)) {
             Burn(isPlayer, attack);
@@ -77,7 +77,7 @@ void Weapon_60004::Update() {
             WeaponKit::Show(hitEffect, false);
         }
     }
-    if (animtorTime <= 0.0f) {
+    if (WeaponKit::Due(animtorTime)) {
         animtorTime = 0.2f;
         isLaunch = true;
     }
@@ -121,7 +121,7 @@ void Weapon_11001::Update() {
         WeaponKit::Play(attackAudio.Get());
     }
     atkTime += rt::Time::deltaTime;
-    if (atkTime >= 0.4f && RangedKit::InReach(GetNode(), target.Get(), kReach)) {
+    if (WeaponKit::Due(0.4f - atkTime) && RangedKit::InReach(GetNode(), target.Get(), kReach)) {
         Burn(isPlayer, attack);
         atkTime = 0.0f;
     }

@@ -82,7 +82,7 @@ void LightningWeapon::Update() {
         return;
     }
     attackInterval -= rt::Time::deltaTime;
-    if (attackInterval <= 0.0f) {
+    if (WeaponKit::Due(attackInterval)) {
         Strike();
     }
 }

@@ -70,7 +70,7 @@ void SawWeapon::Touch(rt::Collider2D* other) {
     }
     WeaponKit::Play(attackAudio.Get());
     WeaponKit::Show(obj, true);
-    if (moveTime <= 0.0f) {
+    if (WeaponKit::Due(moveTime)) {
         moveTime = def.hitInterval;
         Cut();
     }

@@ -17,14 +17,6 @@
 RT_REGISTER_COMPONENT(Weapon_60002);
 RT_REGISTER_COMPONENT(Weapon_60006);
 
-namespace {
-
-// Six frames of 1/60 s leave float dust above 0 after 0.1 s; without this slack the stream
-// would fire every seventh frame, 8.6 shots a second instead of ten.
-constexpr float kSlack = 1e-4f;   // s
-
-} // namespace
-
 void TubeLauncher::Awake() {
     rt::Node* node = GetNode();
     cannonbarrel.Reset(node->Find("Cannonbarrel"));
@@ -73,14 +65,14 @@ void TubeLauncher::Update() {
     }
     if (isAttack) {
         attackTime -= rt::Time::deltaTime;
-        if (attackTime <= kSlack) {
+        if (WeaponKit::Due(attackTime)) {
             isAttack = false;
             WeaponKit::Show(effect, true);
         }
         return;
     }
     animtorTime -= rt::Time::deltaTime;
-    if (animtorTime <= kSlack) {
+    if (WeaponKit::Due(animtorTime)) {
         WeaponKit::PlayFromStart(attackAudio.Get());
         animtorTime = 0.1f;
         Shoot();

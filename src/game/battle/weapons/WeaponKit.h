@@ -19,6 +19,13 @@ class ICarBody;
 // car (isPlayer) strike "Enemy", the others "Player".
 namespace WeaponKit {
 
+// ---- timers
+// A weapon timer counted down in frame time is due within TimerSlack of zero: twelve frames of
+// 1/60 s leave float dust above 0 after 0.2 s, which would make a 0.2 s beat every thirteenth
+// frame (0.217 s). Every repeating weapon timer uses this one rule.
+constexpr float TimerSlack = 1e-4f;   // s
+inline bool Due(float timeLeft) { return timeLeft <= TimerSlack; }
+
 // ---- sides
 const char* RivalTag(bool isPlayer);
 // The collider touched belongs to the rival's car body (its tag, not a wheel or a wall).
