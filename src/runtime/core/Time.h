@@ -2,8 +2,9 @@
 
 namespace rt {
 
-// Game time. The loop advances it by exactly one frame (1/targetFrameRate) of unscaled time per
-// frame, in a window and headless alike, so the same inputs give the same game.
+// Game time. The loop advances it by whole frames (1/targetFrameRate) of unscaled time: one per
+// frame headless, so the same inputs give the same game; in a window as many as the real clock
+// says have passed (at most five a frame), so a slow machine does not play in slow motion.
 struct Time {
     static inline float deltaTime = 0.0f;            // this frame, scaled, seconds
     static inline float unscaledDeltaTime = 0.0f;    // this frame, seconds

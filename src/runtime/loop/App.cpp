@@ -1,5 +1,7 @@
 #include "loop/App.h"
 
+#include "loop/FramePacer.h"
+
 #include "audio/AudioDevice.h"
 #include "core/Clock.h"
 #include "core/Presence.h"
@@ -14,6 +16,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -134,16 +137,17 @@ void App::Start() {
     }
 }
 
-void App::Frame() {
+void App::Frame(int frames) {
     if (left) {
         return;
     }
-    StepFrame();
+    StepFrame(std::clamp(frames, 1, kMaxFramesPerFrame));
     ++frameNumber;
 }
 
-void App::StepFrame() {
-    const float frameSeconds = 1.0f / static_cast<float>(Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
+void App::StepFrame(int frames) {
+    const float frameSeconds =
+        static_cast<float>(frames) / static_cast<float>(Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
     if (Clock::IsSimulated()) {
         Clock::Advance(frameSeconds);
     }
@@ -162,8 +166,13 @@ void App::StepFrame() {
 
     scene->RunStarts();
     fixedAccumulator += Time::deltaTime;
-    // A tiny tolerance keeps exactly one step per frame at time scale 1 despite rounding.
-    while (fixedAccumulator >= Time::fixedDeltaTime - 1e-7) {
+    // A tiny tolerance keeps exactly one step per frame at time scale 1 despite rounding; the
+    // bound keeps a frame that fell behind from stepping without end.
+    for (int steps = 0; fixedAccumulator >= Time::fixedDeltaTime - 1e-7; ++steps) {
+        if (steps == kMaxFramesPerFrame) {
+            fixedAccumulator = 0.0;
+            break;
+        }
         fixedAccumulator -= Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         scene->FixedUpdate(Time::fixedDeltaTime);
@@ -277,17 +286,13 @@ void App::PollEvents() {
 }
 
 int App::RunWindow() {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
+    FramePacer pacer(Time::targetFrameRate > 0 ? Time::targetFrameRate : 60, kMaxFramesPerFrame,
+                     FramePacer::Clock::now());
+    int frames = 1;
     while (!quitRequested) {
-        Frame();
-        next += std::chrono::microseconds(1000000 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60));
-        const auto now = clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else if (now - next > std::chrono::milliseconds(250)) {
-            next = now;  // far behind (a breakpoint, a slow machine): do not race to catch up
-        }
+        Frame(frames);
+        frames = pacer.Next(FramePacer::Clock::now());
+        std::this_thread::sleep_until(pacer.WakeAt());
     }
     Leave();
     return 0;

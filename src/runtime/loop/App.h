@@ -28,8 +28,9 @@ struct AppDef {
 };
 
 // The frame: input -> fixed steps -> Update -> scheduler -> LateUpdate -> deferred destroys ->
-// render. 60 frames a second of game time each frame; a window paces to the real clock,
-// headless never waits.
+// render. Each frame covers 1/60 s of game time; a window paces to the real clock and, when it
+// runs late, covers up to kMaxFramesPerFrame frames in one (the physics steps them all), so a slow
+// machine plays at real speed. Headless never waits and always covers one.
 class App {
 public:
     explicit App(AppDef def);
@@ -43,8 +44,11 @@ public:
     bool Open();
     // Builds the start scene. Start() of its components runs in the first frame.
     void Start();
-    // One frame. Headless frames render nothing unless a screenshot asks.
-    void Frame();
+    static constexpr int kMaxFramesPerFrame = 5;
+
+    // One frame covering `frames` frames of game time (1..kMaxFramesPerFrame: one update, that many
+    // fixed steps). Headless frames render nothing unless a screenshot asks.
+    void Frame(int frames = 1);
     // Frames run since the app was made (across restarts; paused frames count, as the clock moves).
     long long FrameNumber() const { return frameNumber; }
     // Off: the window's pointer, keys, text and gamepad are not read (a replay feeds them);
@@ -78,7 +82,7 @@ public:
     void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
 
 private:
-    void StepFrame();
+    void StepFrame(int frames);
     void PollEvents();
     void RenderToWindow();
 
