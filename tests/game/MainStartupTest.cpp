@@ -6,12 +6,17 @@
 #include "io/Resources.h"
 #include "io/Settings.h"
 #include "loop/App.h"
+#include "save/NetworkTime.h"
 #include "save/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +32,8 @@ protected:
         rt::Paths::SetDataDir(dataDir.string());
         rt::Settings::Clear();
         rt::Settings::Load(ZORVIK_ASSETS_DIR);
-        rt::Settings::Set("time_server", "");
+        rt::Settings::Set("time_server", TimeServer());
+        rt::Settings::Set("time_server_timeout_ms", "60000");   // a server that answers not at all
         rt::Clock::UseSimulated(1767225600.0);  // 2026-01-01 00:00 UTC
         rt::Clock::SetUtcOffset(0);
         rt::Resources::SetRoot(ZORVIK_ASSETS_DIR);
@@ -48,6 +54,7 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     std::string StoredPlayerData() { return rt::Prefs::GetString("PlayerData"); }
+    virtual std::string TimeServer() { return ""; }
 
     std::filesystem::path dataDir;
     std::unique_ptr<rt::App> app;
@@ -89,6 +96,45 @@ TEST_F(MainStartup, LeavingTheAppSavesAndARestartKeepsIt) {
     app->Restart();
     app->Frame();
     EXPECT_EQ(PlayerDataManager::Initial()->GetRealMoney(CurrencyType::Money), 300);
+}
+
+// A first run whose time server never answers: the request goes out, and the first frame runs on
+// the device clock while it is still out.
+class MainStartupSilentServer : public MainStartup {
+protected:
+    void SetUp() override {
+        silent = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        socklen_t length = sizeof(address);
+        ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        timeval timeout{5, 0};
+        ::setsockopt(silent, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        MainStartup::SetUp();
+    }
+    void TearDown() override {
+        MainStartup::TearDown();
+        ::close(silent);
+    }
+    std::string TimeServer() override { return "127.0.0.1:" + std::to_string(port); }
+
+    int silent = -1;
+    uint16_t port = 0;
+};
+
+TEST_F(MainStartupSilentServer, TheFirstFrameDoesNotWaitForTheServer) {
+    app->Frame();
+    EXPECT_TRUE(NetworkTime::GetInstance()->Asking());
+    uint8_t request[64];
+    EXPECT_EQ(::recv(silent, request, sizeof(request), 0), 48);
+    // The task window was measured from the device clock: 2026-01-01 00:00 UTC + 18 h.
+    const auto saved = nlohmann::json::parse(StoredPlayerData(), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["firstLogon"]["firstLogonTime"],
+              DateTime::FromCivil(2026, 1, 1, 18, 0, 0).ticks);
 }
 
 } // namespace

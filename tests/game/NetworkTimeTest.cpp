@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -96,6 +97,18 @@ protected:
         rt::ProcessReset::RunAll();
         rt::Clock::Reset();
     }
+    // Asks, then takes the answer as the frames would: what Poll gave when the request came back.
+    static std::optional<int64_t> AskAndWait() {
+        NetworkTime* network = NetworkTime::GetInstance();
+        network->GetNetworkTime();
+        for (int i = 0; i < 500 && network->Asking(); ++i) {
+            if (const std::optional<int64_t> shift = network->Poll()) {
+                return shift;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(NetworkTimeTest, DecodesTheTransmitTimestamp) {
@@ -122,12 +135,23 @@ TEST_F(NetworkTimeTest, AsksTheServerAndGivesLocalWallClock) {
     rt::Settings::Set("time_server", server.Address());
 
     NetworkTime* network = NetworkTime::GetInstance();
-    const DateTime got = network->GetNetworkTime();
+    // The device clock at once; the answer moves it back by its difference when it arrives.
+    EXPECT_EQ(network->GetNetworkTime(), DateTime::FromCivil(2024, 3, 10, 13, 0, 0));
+    const std::optional<int64_t> shift = [&] {
+        for (int i = 0; i < 500; ++i) {
+            if (const std::optional<int64_t> got = network->Poll()) {
+                return got;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::optional<int64_t>{};
+    }();
     EXPECT_EQ(server.requestSize, 48);
     EXPECT_EQ(server.requestHeader, 27);
     // 2024-01-01 00:00 UTC, seen on a UTC+1 wall clock.
-    EXPECT_EQ(got, DateTime::FromCivil(2024, 1, 1, 1, 0, 0));
-    EXPECT_EQ(network->initTime, got);
+    EXPECT_EQ(network->initTime, DateTime::FromCivil(2024, 1, 1, 1, 0, 0));
+    EXPECT_EQ(shift, DateTime::FromCivil(2024, 1, 1, 1, 0, 0).ticks - DateTime::FromCivil(2024, 3, 10, 13, 0, 0).ticks);
+    EXPECT_FALSE(network->Asking());
 
     // From then on the network time runs on with the device clock.
     rt::Clock::Advance(90.0);
@@ -140,9 +164,9 @@ TEST_F(NetworkTimeTest, FailedRequestsFallBackToTheDeviceClock) {
     for (const Answer answer : answers) {
         Responder server(answer, Reply(Seconds1900To2024, 0));
         rt::Settings::Set("time_server", server.Address());
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(NetworkTime::GetInstance()->GetNetworkTime(), deviceLocal);
-        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(AskAndWait(), std::nullopt);
+        EXPECT_FALSE(NetworkTime::GetInstance()->Asking());
+        EXPECT_EQ(NetworkTime::GetInstance()->GetCurrentTime(), deviceLocal);
         EXPECT_EQ(NetworkTime::InsteadLocalTime, DateTime::FromCivil(2024, 3, 10, 12, 0, 0));
     }
 
@@ -151,9 +175,8 @@ TEST_F(NetworkTimeTest, FailedRequestsFallBackToTheDeviceClock) {
     ::close(LoopbackSocket(closedPort));
     for (const std::string& setting : {"127.0.0.1:" + std::to_string(closedPort), std::string(), std::string("h:x")}) {
         rt::Settings::Set("time_server", setting);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(NetworkTime::GetInstance()->GetNetworkTime(), deviceLocal) << setting;
-        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(AskAndWait(), std::nullopt) << setting;
+        EXPECT_FALSE(NetworkTime::GetInstance()->Asking()) << setting;
         EXPECT_EQ(NetworkTime::GetInstance()->GetCurrentTime(), deviceLocal) << setting;
     }
 }

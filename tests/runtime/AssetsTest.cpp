@@ -167,7 +167,7 @@ TEST(AssetsSettings, DefaultsHoldEverySettingInItsForm) {
     ASSERT_TRUE(settings.is_object());
     const std::regex hex16("[0-9a-f]{16}");
     const std::regex sdkKey("[A-Za-z0-9]{86}");
-    const std::regex host("[A-Za-z0-9.-]+(:[0-9]+)?");
+    const std::regex host("([A-Za-z0-9.-]+(:[0-9]+)?)?");   // empty: no time server
     struct Case { const char* key; const std::regex* form; };
     const std::regex any(".+");
     const std::regex url("https://[^ ]+");

@@ -17,6 +17,7 @@
 #include "loop/App.h"
 #include "render/Sprite.h"
 #include "render/SpriteLoader.h"
+#include "save/NetworkTime.h"
 #include "save/PlayerDataManager.h"
 #include "services/AudioManager.h"
 #include "services/BMSUrl.h"
@@ -96,6 +97,9 @@ void Main::Start() {
 void Main::Update() {
     if (ready) {
         SDKManager::Initial()->AdUpDate();
+        if (const std::optional<int64_t> shift = NetworkTime::GetInstance()->Poll()) {
+            PlayerDataManager::Initial()->ShiftFirstLogon(*shift);
+        }
     }
 }
 

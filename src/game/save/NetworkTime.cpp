@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+
+#include <SDL_log.h>
 
 namespace {
 
@@ -48,25 +51,14 @@ std::optional<uint64_t> NetworkTime::DecodeReplyMs(const uint8_t* reply, size_t 
     return seconds * 1000 + ((fraction * 1000) >> 32);
 }
 
-std::optional<uint64_t> NetworkTime::Ask(std::string& why) {
-    TIME_SERVER_URL = rt::Settings::Get("time_server", DefaultServer);
-    std::string host;
-    uint16_t port = DefaultPort;
-    if (TIME_SERVER_URL.empty()) {
-        why = "no time server is set";   // tests and offline builds: nothing is sent
-        return std::nullopt;
-    }
-    if (!rt::SplitHostPort(TIME_SERVER_URL, DefaultPort, host, port)) {
-        why = "the setting time_server is not \"host\" or \"host:port\"";
-        return std::nullopt;
-    }
-    int timeoutMs = DefaultTimeoutMs;
-    const std::string timeoutText = rt::Settings::Get("time_server_timeout_ms");
-    if (!timeoutText.empty()) {
-        const long parsed = std::strtol(timeoutText.c_str(), nullptr, 10);
-        timeoutMs = parsed > 0 && parsed <= 60000 ? static_cast<int>(parsed) : DefaultTimeoutMs;
-    }
+struct NetworkTime::Request {
+    std::mutex lock;
+    bool done = false;
+    std::optional<uint64_t> ms;
+    std::string why;
+};
 
+std::optional<uint64_t> NetworkTime::Ask(const std::string& host, uint16_t port, int timeoutMs, std::string& why) {
     // Client request: version 3, client mode; the rest zero.
     std::array<uint8_t, 48> buffer{};
     buffer[0] = 27;
@@ -89,20 +81,68 @@ std::optional<uint64_t> NetworkTime::Ask(std::string& why) {
 }
 
 DateTime NetworkTime::GetNetworkTime() {
-    std::string why;
-    const std::optional<uint64_t> ms = Ask(why);
-    if (ms) {
-        const DateTime utc{DateTime::NtpEpochTicks + static_cast<int64_t>(*ms) * 10'000};
-        initTime = utc.AddSeconds(rt::Clock::UtcOffsetSeconds());
-        initLocalTime = DateTime::LocalNow();
-        return initTime;
-    }
-    // The player sees nothing; the console gets one line.
-    std::fprintf(stderr, "network time: %s; using the device clock\n", why.c_str());
     InsteadLocalTime = DateTime::UtcNow();
     initTime = InsteadLocalTime.AddSeconds(rt::Clock::UtcOffsetSeconds());
     initLocalTime = DateTime::LocalNow();
+    if (pending != nullptr) {
+        return initTime;
+    }
+    pending = std::make_shared<Request>();
+    TIME_SERVER_URL = rt::Settings::Get("time_server", DefaultServer);
+    std::string host;
+    uint16_t port = DefaultPort;
+    if (TIME_SERVER_URL.empty()) {
+        pending.reset();   // tests and the desktop by default: nothing is sent, the device clock it is
+        return initTime;
+    }
+    if (!rt::SplitHostPort(TIME_SERVER_URL, DefaultPort, host, port)) {
+        pending->done = true;
+        pending->why = "the setting time_server is not \"host\" or \"host:port\"";
+        return initTime;
+    }
+    int timeoutMs = DefaultTimeoutMs;
+    const std::string timeoutText = rt::Settings::Get("time_server_timeout_ms");
+    if (!timeoutText.empty()) {
+        const long parsed = std::strtol(timeoutText.c_str(), nullptr, 10);
+        timeoutMs = parsed > 0 && parsed <= 60000 ? static_cast<int>(parsed) : DefaultTimeoutMs;
+    }
+    // Detached: a server that never answers keeps only its own worker waiting, never the game or
+    // its exit; the worker writes only into the request it shares.
+    std::thread([request = pending, host, port, timeoutMs] {
+        std::string why;
+        const std::optional<uint64_t> ms = Ask(host, port, timeoutMs, why);
+        const std::lock_guard<std::mutex> guard(request->lock);
+        request->ms = ms;
+        request->why = why;
+        request->done = true;
+    }).detach();
     return initTime;
+}
+
+std::optional<int64_t> NetworkTime::Poll() {
+    if (pending == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<uint64_t> ms;
+    std::string why;
+    {
+        const std::lock_guard<std::mutex> guard(pending->lock);
+        if (!pending->done) {
+            return std::nullopt;
+        }
+        ms = pending->ms;
+        why = pending->why;
+    }
+    pending.reset();
+    if (!ms) {
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "network time: %s; using the device clock", why.c_str());
+        return std::nullopt;
+    }
+    const DateTime before = GetCurrentTime();
+    const DateTime utc{DateTime::NtpEpochTicks + static_cast<int64_t>(*ms) * 10'000};
+    initTime = utc.AddSeconds(rt::Clock::UtcOffsetSeconds());
+    initLocalTime = DateTime::LocalNow();
+    return initTime.ticks - before.ticks;
 }
 
 DateTime NetworkTime::GetCurrentTime() const {

@@ -195,6 +195,9 @@ public:
     long long GetPlayFirstLogonTime() const;
     // Whole seconds left in the task window, 0 once under a second is left.
     long long CompareCurrentTimeWithLimitTime() const;
+    // The time server answered after the first run had started on the device clock: the first
+    // logon moves with the clock, so the task window stays 18 h of the server's time.
+    void ShiftFirstLogon(int64_t ticks);
     void PlayerCheckTask();
     bool DeterMindShowRedDot() const;
 

@@ -31,6 +31,11 @@ long long PlayerDataManager::GetPlayFirstLogonTime() const {
     return data.firstLogon.firstLogonTime;
 }
 
+void PlayerDataManager::ShiftFirstLogon(int64_t ticks) {
+    data.firstLogon.firstLogonTime += ticks;
+    time._firstLogon.firstLogonTime += ticks;
+}
+
 long long PlayerDataManager::CompareCurrentTimeWithLimitTime() const {
     const long long left = (data.firstLogon.firstLogonTime - NetworkTime::GetInstance()->GetCurrentTime().ticks) /
                            DateTime::TicksPerSecond;
