@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing; safe to run again.
+# Installs the Debian packages that are missing, and only those; safe to run again.
+#   scripts/setup.sh        what the tests and benchmarks need too (the test command)
+#   scripts/setup.sh play   what building and playing the game needs (the play command)
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox fonts-dejavu-core
-  sqlite3 python3-minimal
+  librsvg2-bin fonts-dejavu-core
 )
+if [ "${1:-}" != play ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 sox dpkg-dev python3-minimal)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     def.autoplay = RunAutoplay;
     def.autoplayHelp = "A built-in bot plays that many gates";
     def.vibratorClass = AndroidVibrateCtrler::SystemUtilsClass;
+    def.version = ZORVIK_VERSION;
     return rt::Launch(argc, argv, def);
 }

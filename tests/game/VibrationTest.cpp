@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/ProcessReset.h"
 #include "host/Vibration.h"
+#include "core/Log.h"
 #include "io/Settings.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,11 @@ TEST_F(VibrationTest, DesktopHostRecordsAndLogs) {
     rt::ProcessReset::RunAll();   // the controller looks its host object up again
     PlatformTools::InitVibrate(new AndroidVibrateCtrler());
     PlatformTools::isVibrate = true;
+    rt::Log::Setup(true);   // vibration is a verbose line
     testing::internal::CaptureStderr();
     PlatformTools::VibrateShortHeavy();
     const std::string log = testing::internal::GetCapturedStderr();
+    rt::Log::Setup(false);
     EXPECT_NE(log.find("vibrate: pattern 0,60,0 ms, repeat -1"), std::string::npos) << log;
     ASSERT_EQ(rt::Vibration::Requests().size(), 1u);
     EXPECT_EQ(rt::Vibration::Requests()[0].pattern, (std::vector<int64_t>{0, 60, 0}));

@@ -5,6 +5,7 @@
 #include "io/Settings.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 void AndroidVibrateCtrler::PlayFor(int64_t ms) {
     if (isVibrating) {
@@ -15,7 +16,7 @@ void AndroidVibrateCtrler::PlayFor(int64_t ms) {
         const std::string className = rt::Settings::Get(rt::Vibration::ClassSetting, SystemUtilsClass);
         ajo = rt::Vibration::Find(className);
         if (ajo == nullptr) {
-            std::fprintf(stderr, "vibrate: the host has no object of class \"%s\"; vibration is off\n",
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "vibrate: the host has no object of class \"%s\"; vibration is off",
                          className.c_str());
         }
     }

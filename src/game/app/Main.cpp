@@ -12,6 +12,7 @@
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
 #include "data/PropertyManager.h"
+#include "input/Input.h"
 #include "io/Prefs.h"
 #include "io/Resources.h"
 #include "loop/App.h"
@@ -97,6 +98,9 @@ void Main::Start() {
 void Main::Update() {
     if (ready) {
         SDKManager::Initial()->AdUpDate();
+        if (rt::Input::BackPressed()) {
+            UIManager::Initial()->Back();
+        }
         if (const std::optional<int64_t> shift = NetworkTime::GetInstance()->Poll()) {
             PlayerDataManager::Initial()->ShiftFirstLogon(*shift);
         }

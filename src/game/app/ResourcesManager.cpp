@@ -5,6 +5,7 @@
 #include "io/Template.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(ResourcesManager);
 
@@ -27,7 +28,7 @@ std::shared_ptr<rt::Resource> ResourcesManager::LoadRes(const std::string& path,
     if (resource) {
         resDic.emplace(key, resource);
     } else if (reportedMissing.insert(key).second) {
-        std::fprintf(stderr, "resource: no %s/%s\n", path.c_str(), resName.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "resource: no %s/%s", path.c_str(), resName.c_str());
     }
     return resource;
 }

@@ -15,6 +15,7 @@
 #include "save/PlayerDataManager.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(Create);
 
@@ -78,7 +79,7 @@ void Create::CreateSceneInfo() {
     const CheckPoin* row = gates->GetCheckPoin();
     if (row == nullptr) {
         // Past the last gate: nothing to build, the arena stays as it stands.
-        std::fprintf(stderr, "Create: no gate row for gate %d\n", PlayerDataManager::Initial()->GetNumber());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Create: no gate row for gate %d", PlayerDataManager::Initial()->GetNumber());
         return;
     }
     if (const Map* map = gates->GetMap()) {   // without an arena row the current one stays
@@ -122,7 +123,7 @@ void Create::CreateActivity() {
 void Create::CreateWorldBoss() {
     const WorldBoss* row = ItemManager::Initial()->GetWorldBoss(kWorldBossId);
     if (row == nullptr) {
-        std::fprintf(stderr, "Create: no world-boss row %d\n", kWorldBossId);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Create: no world-boss row %d", kWorldBossId);
         return;
     }
     if (const Map* map = CheckPointManager::Initial()->GetMap(row->map)) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <SDL_log.h>
 
 namespace {
 
@@ -95,7 +96,7 @@ bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Roo
                                                      : rt::Resources::Load<rt::TextAsset>(fromFolder, name);
     if (asset == nullptr) {
         lastError = "config table " + fromFolder + "/" + name + ".json is missing";
-        std::fprintf(stderr, "%s\n", lastError.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", lastError.c_str());
         return false;
     }
     const std::string file = asset->file.empty() ? fromFolder + "/" + name : asset->file;
@@ -106,7 +107,7 @@ bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Roo
     } catch (const nlohmann::json::parse_error& error) {
         lastError = "config table " + file + ": byte " + std::to_string(error.byte) + ": " +
                     WithoutExceptionTag(error.what());
-        std::fprintf(stderr, "%s\n", lastError.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", lastError.c_str());
         return false;
     }
     Root decoded{};
@@ -116,6 +117,6 @@ bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Roo
         return true;
     }
     lastError = "config table " + file + ": " + WithoutExceptionTag(error.c_str());
-    std::fprintf(stderr, "%s\n", lastError.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", lastError.c_str());
     return false;
 }

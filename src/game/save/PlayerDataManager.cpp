@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 // Loading, first-run values, merging with the tables, and writing.
 
@@ -22,7 +23,7 @@ void KeepDamaged(const char* key, const std::string& text, const std::string& wh
         backup = std::string(key) + ".damaged." + std::to_string(n);
     }
     rt::Prefs::SetString(backup, text);
-    std::fprintf(stderr, "save: record \"%s\" cannot be read (%s); kept as \"%s\", starting it over\n", key,
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "save: record \"%s\" cannot be read (%s); kept as \"%s\", starting it over", key,
                  why.c_str(), backup.c_str());
 }
 

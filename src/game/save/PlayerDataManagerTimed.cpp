@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 // Tutorial tasks, daily quest, mystery shop, bonus-round cool-down, car-unlock chain, world boss.
 
@@ -260,7 +261,7 @@ void PlayerDataManager::GetNextCarUnlock(int num) {
         row->openTask = false;
         num = row->nextTaskId;
         if (++steps > chain.size()) {
-            std::fprintf(stderr, "save: the car-unlock chain loops at task %d; treated as finished\n", num);
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "save: the car-unlock chain loops at task %d; treated as finished", num);
             break;
         }
     }

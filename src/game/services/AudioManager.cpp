@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(AudioManager);
 
@@ -35,7 +36,7 @@ void AudioManager::Init() {
             const std::string name(AudioSourcePanelNames[i]);
             rt::Node* child = audio->Find(name);
             if (child == nullptr) {
-                std::fprintf(stderr, "audio: the \"Audio\" object has no child \"%s\"; one is made\n", name.c_str());
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "audio: the \"Audio\" object has no child \"%s\"; one is made", name.c_str());
                 child = audio->CreateChild(name);
             }
             rt::AudioSource* source = child->GetComponent<rt::AudioSource>();

@@ -7,6 +7,7 @@
 #include "services/GADimensionality.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 void GAManager::Init() {
     rt::Analytics::Host().Initialize();
@@ -27,7 +28,7 @@ int GAManager::Dimensionality() {
         record.dimensionalityTime = today;
     } else if (!Escaping::TrySerialize(text, record, &error)) {
         // Kept aside as the save does with a damaged record; the count starts over.
-        std::fprintf(stderr, "analytics: the stored play-day record cannot be read (%s); it starts over\n",
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "analytics: the stored play-day record cannot be read (%s); it starts over",
                      error.c_str());
         rt::Prefs::SetString(std::string(DimensionalityKey) + ".damaged", text);
         record = GADimensionality{1, today};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace {
 
@@ -23,9 +24,9 @@ bool IsSdkKey(const std::string& text) {
 std::string AdSetting(const char* key) {
     const std::string value = rt::Settings::Get(key);
     if (value.empty()) {
-        std::fprintf(stderr, "ads: setting %s is missing\n", key);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ads: setting %s is missing", key);
     } else if (!IsAdUnitId(value)) {
-        std::fprintf(stderr, "ads: setting %s is not an ad unit id (16 hexadecimal digits)\n", key);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ads: setting %s is not an ad unit id (16 hexadecimal digits)", key);
     }
     return value;
 }
@@ -41,7 +42,7 @@ MaxAdPlayer::MaxAdPlayer(rt::AdMediation* mediation)
 void MaxAdPlayer::Init(bool showSplash) {
     const std::string sdkKey = rt::Settings::Get("ad_sdk_key");
     if (!sdkKey.empty() && !IsSdkKey(sdkKey)) {
-        std::fprintf(stderr, "ads: setting ad_sdk_key is not an SDK key (86 letters and digits)\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ads: setting ad_sdk_key is not an SDK key (86 letters and digits)");
     }
     sdk.SetSdkKey(sdkKey);
     sdk.InitializeSdk([] {});

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(GuideMask);
 
@@ -103,7 +104,7 @@ void GuideMask::Update() {
     }
     if (CurrentSequence().empty()) {
         // Closed from here rather than while the screen is still being opened.
-        std::fprintf(stderr, "guide: no sequence for guide index %d; closing\n", currentStage);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "guide: no sequence for guide index %d; closing", currentStage);
         ended = true;
         UIManager::Initial()->UIClosePanel(UIPanel::UIGuide);
         return;
@@ -113,7 +114,7 @@ void GuideMask::Update() {
     }
     waited += rt::Time::unscaledDeltaTime;
     if (waited >= TargetWaitSeconds) {
-        std::fprintf(stderr, "guide: no active widget at %s; ending the guide\n", tarPath.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "guide: no active widget at %s; ending the guide", tarPath.c_str());
         EndGuide();
     }
 }

@@ -16,6 +16,7 @@
 #include "ui/WidgetHandles.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(PropsItem);
 
@@ -90,7 +91,7 @@ void PropsItem::Init(const MysteryShopGoods& goods) {
 
     const secretStoren* row = ItemManager::Initial()->GetSecretStoren(weaponId);
     if (row == nullptr) {
-        std::fprintf(stderr, "PropsItem: weapon %d has no mystery-shop row\n", weaponId);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "PropsItem: weapon %d has no mystery-shop row", weaponId);
         return;
     }
     SetSprite(critical, "Divide/US", row->labelIcon);

@@ -5,6 +5,7 @@
 #include "io/Props.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 UILayer UIBase::Ref() {
     return LayerType;
@@ -45,7 +46,7 @@ void UIBase::Load(const rt::Props& props) {
 rt::Node* UIBase::Widget(const std::string& path) const {
     rt::Node* node = GetNode()->Find(path);
     if (node == nullptr) {
-        std::fprintf(stderr, "%s: the template has no %s\n", GetNode()->name.c_str(), path.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: the template has no %s", GetNode()->name.c_str(), path.c_str());
     }
     return node;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(UIEvaluateView);
 
@@ -79,7 +80,7 @@ void UIEvaluateView::Accomplish() {
     if (countStar >= StoreStars) {
         const std::string url = rt::Settings::Get("store_url");
         if (url.empty()) {
-            std::fprintf(stderr, "UIEvaluate: the setting store_url is empty; no store page to open\n");
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "UIEvaluate: the setting store_url is empty; no store page to open");
         } else {
             rt::UrlOpener::Host().OpenURL(url);
         }

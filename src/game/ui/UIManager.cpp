@@ -5,9 +5,15 @@
 #include "core/Scene.h"
 #include "input/Input.h"
 #include "io/Template.h"
+#include "ui/Button.h"
+#include "ui/EventSystem.h"
 #include "ui/UILayerManager.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 UIManager::UIManager() {
     isAdaptive = rt::Screen::width > 0 && static_cast<float>(rt::Screen::height) / rt::Screen::width >= 2.0f;
@@ -100,6 +106,56 @@ UIBase* UIManager::Make(UIPanel name) {
     m_Cache.emplace(name, prefab);
     m_Open[name] = rt::Handle<UIBase>(screen);
     return screen;
+}
+
+namespace {
+
+// The first shown button under `node` named as a close button that a tap would reach.
+rt::Node* CloseButton(rt::Node& node) {
+    if (!node.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    std::string name = node.name;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("close") != std::string::npos && node.GetComponent<rt::Button>() != nullptr &&
+        node.GetScene()->System<rt::EventSystem>().Tap(node, false).empty()) {
+        return &node;
+    }
+    for (const auto& child : node.Children()) {
+        if (rt::Node* found = CloseButton(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool UIManager::Back() {
+    std::vector<UIBase*> shown;
+    for (const auto& [panel, handle] : m_Open) {
+        if (UIBase* screen = handle.Get(); screen != nullptr && screen->GetNode()->ActiveInHierarchy()) {
+            shown.push_back(screen);
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](UIBase* a, UIBase* b) { return static_cast<int>(a->Ref()) > static_cast<int>(b->Ref()); });
+    for (UIBase* screen : shown) {
+        if (rt::Node* close = CloseButton(*screen->GetNode())) {
+            return close->GetScene()->System<rt::EventSystem>().Tap(*close).empty();
+        }
+    }
+    // Home with nothing over it (no fight, result or guide): the settings, as the gear would.
+    const UIBase* home = Find(UIPanel::UIHome);
+    const bool busy = std::any_of(shown.begin(), shown.end(), [](UIBase* screen) {
+        const UILayer layer = screen->Ref();
+        return layer == UILayer::Normal || layer == UILayer::Topbar || layer == UILayer::Guide;
+    });
+    if (home == nullptr || !home->GetNode()->ActiveInHierarchy() || busy) {
+        return false;
+    }
+    UIOpenPanel(UIPanel::UISetting);
+    return true;
 }
 
 nlohmann::json UIManager::Describe() const {

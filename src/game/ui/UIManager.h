@@ -41,6 +41,11 @@ public:
     bool IsAdaptive() const { return isAdaptive; }
     rt::Node* M_Canvas() const { return m_Canvas.Get(); }
 
+    // The phone's back key (Escape, a gamepad's B): presses the close button of the top-most
+    // screen that has one a finger could press; with none, on the home screen, opens the
+    // settings. False when it did nothing.
+    bool Back();
+
     // The screen of that name if it exists now (shown or frozen), else null.
     UIBase* Find(UIPanel name) const;
     // Every existing screen: { "UIHome": { "layer": "Permanent", "shown": true, "frozen": false } }.

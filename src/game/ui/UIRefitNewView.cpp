@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(UIRefitNewView);
 
@@ -421,7 +422,7 @@ void UIRefitNewView::CreateShowWeapon() {
         case kRearType: ShowWeapon(*prefab, weaponContentRear.Get(), row.id, true, false); break;
         case kSpecialRearType: ShowWeapon(*prefab, weaponContentRear.Get(), row.id, true, true); break;
         default:
-            std::fprintf(stderr, "UIRefitNew: weapon %d has the unknown type %d\n", row.id, row.weaponType);
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "UIRefitNew: weapon %d has the unknown type %d", row.id, row.weaponType);
             break;
         }
     }

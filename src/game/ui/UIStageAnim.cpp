@@ -11,6 +11,7 @@
 #include "ui/UIStageView.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 RT_REGISTER_COMPONENT(UIStageAnim);
 
@@ -28,7 +29,7 @@ void UIStageAnim::Event_0() {
     rt::Animator* animator = GetNode()->GetComponent<rt::Animator>();
     if (bossGate == 0) {
         // A stage without a boss gate has nowhere to jump to: stay, and open the overlay again.
-        std::fprintf(stderr, "UIStage: stage %d has no boss gate; no jump\n", player->GetGate().stage);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "UIStage: stage %d has no boss gate; no jump", player->GetGate().stage);
         if (animator != nullptr) {
             animator->Play(UIStageView::EndState);
         }
@@ -60,5 +61,5 @@ void UIStageAnim::Event_0() {
 }
 
 void UIStageAnim::Event_1() {
-    std::fprintf(stderr, "UIStageAnim: Event_1\n");
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "UIStageAnim: Event_1");
 }

@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
 namespace {
 
 void Report(const Props& where, const std::string& at, const char* expected) {
-    std::fprintf(stderr, "%s: %s/%s: expected %s\n", where.File().c_str(), where.Pointer().c_str(), at.c_str(),
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", where.File().c_str(), where.Pointer().c_str(), at.c_str(),
                  expected);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -217,7 +218,7 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
         Sample();
         return true;
     }
-    std::fprintf(stderr, "animator %s: no state \"%s\"\n", GetNode()->Path().c_str(), state.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "animator %s: no state \"%s\"", GetNode()->Path().c_str(), state.c_str());
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -234,12 +235,12 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 
 bool Tween::AddStep(Tween& tween, float at, const char* what) {
     if (!isSequence || started || &tween == this || tween.nested || tween.runner != runner) {
-        std::fprintf(stderr, "tween: cannot %s here (not a fresh sequence, or a tween already placed)\n", what);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "tween: cannot %s here (not a fresh sequence, or a tween already placed)", what);
         return false;
     }
     std::unique_ptr<Tween> owned = runner->Adopt(tween);
     if (!owned) {
-        std::fprintf(stderr, "tween: cannot %s a tween that has started or been killed\n", what);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "tween: cannot %s a tween that has started or been killed", what);
         return false;
     }
     owned->nested = true;

@@ -55,11 +55,11 @@ bool AudioDevice::Open(const AudioDeviceDef& def) {
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", SDL_GetError());
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); playing silently", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, def.chunkFrames) != 0) {
-        std::fprintf(stderr, "audio: cannot open the sound device (%s); playing silently\n", Mix_GetError());
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot open the sound device (%s); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -252,7 +253,7 @@ Vec2 Node::Right() const {
 Component* Node::AddComponent(const std::string& typeName) {
     std::unique_ptr<Component> component = ComponentRegistry::Make(typeName);
     if (!component) {
-        std::fprintf(stderr, "node %s: unknown component type '%s'\n", Path().c_str(), typeName.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "node %s: unknown component type '%s'", Path().c_str(), typeName.c_str());
         return nullptr;
     }
     Component* raw = component.get();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -106,7 +107,7 @@ void DesktopAnalytics::Append(nlohmann::ordered_json line) {
         fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0) {
             // Fire and forget: the game goes on; the lines stay in memory for the dump.
-            std::fprintf(stderr, "analytics: cannot write %s (%s); keeping events in memory only\n", file.c_str(),
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "analytics: cannot write %s (%s); keeping events in memory only", file.c_str(),
                          std::strerror(errno));
             writeFailed = true;
             return;
@@ -122,7 +123,7 @@ void DesktopAnalytics::Append(nlohmann::ordered_json line) {
             continue;
         }
         if (n <= 0) {
-            std::fprintf(stderr, "analytics: cannot write %s (%s); keeping events in memory only\n", file.c_str(),
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "analytics: cannot write %s (%s); keeping events in memory only", file.c_str(),
                          std::strerror(errno));
             writeFailed = true;
             return;

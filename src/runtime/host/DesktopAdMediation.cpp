@@ -6,6 +6,7 @@
 #include "input/Input.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -41,7 +42,7 @@ void DesktopAdMediation::SetSdkKey(const std::string& sdkKey) {
 void DesktopAdMediation::InitializeSdk(std::function<void()> onInitialized_) {
     EnsureOverlay();
     if (!hasKey) {
-        std::fprintf(stderr, "ads: no SDK key (setting ad_sdk_key); no ad will load\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ads: no SDK key (setting ad_sdk_key); no ad will load");
         return;
     }
     if (initStarted) {
@@ -145,7 +146,7 @@ void DesktopAdMediation::Show(Format format, const std::string& adUnitId) {
     nextShowOutcome.reset();
     showing = ad;
     Input::CapturePointer(OverlayName);
-    std::fprintf(stderr, "ads: showing %s ad (%s)\n", FormatName(format),
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "ads: showing %s ad (%s)", FormatName(format),
                  ad.outcome == AdOutcome::ClosedEarly ? "the viewer will close it early" : "to be watched");
     Post([&listener, adUnitId] {
         if (const auto f = listener.displayed) f(adUnitId);
@@ -176,7 +177,7 @@ void DesktopAdMediation::Finish(bool rewarded) {
     if (Input::PointerCapturedBy() == OverlayName) {
         Input::ReleasePointer();
     }
-    std::fprintf(stderr, "ads: %s ad closed%s\n", FormatName(ad.format),
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "ads: %s ad closed%s", FormatName(ad.format),
                  ad.format == Format::Rewarded ? (rewarded ? ", reward earned" : " early, no reward") : "");
     const AdUnitListener& listener = ListenerOf(ad.format);
     if (rewarded) {
@@ -225,7 +226,7 @@ void DesktopAdMediation::SetBannerBackgroundColor(const std::string& adUnitId, c
 void DesktopAdMediation::ShowBanner(const std::string& adUnitId) {
     const auto it = banners.find(adUnitId);
     if (it == banners.end()) {
-        std::fprintf(stderr, "ads: no banner was created for that ad unit; nothing to show\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ads: no banner was created for that ad unit; nothing to show");
         return;
     }
     EnsureOverlay();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -63,13 +64,13 @@ void DesktopStore::LoadListings() {
     }
     const nlohmann::json doc = nlohmann::json::parse(asset->text, nullptr, false);
     if (!doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
-        std::fprintf(stderr, "store: %s: expected {\"products\": [{\"id\", \"title\", \"price\"}, ...]}\n",
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: expected {\"products\": [{\"id\", \"title\", \"price\"}, ...]}",
                      asset->file.c_str());
         return;
     }
     for (const nlohmann::json& row : doc["products"]) {
         if (!row.is_object() || !row.value("id", nlohmann::json()).is_string()) {
-            std::fprintf(stderr, "store: %s: a product without a text \"id\" is skipped\n", asset->file.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: a product without a text \"id\" is skipped", asset->file.c_str());
             continue;
         }
         Product p;
@@ -102,13 +103,13 @@ void DesktopStore::Pay(const std::string& productId, bool consumable) {
     EnsureDialog();
     if (asking) {
         // One purchase at a time, as a phone's store sheet allows.
-        std::fprintf(stderr, "store: a purchase is already asking; %s is refused\n", productId.c_str());
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "store: a purchase is already asking; %s is refused", productId.c_str());
         Post("OnAccomplish", std::to_string(StoreCode::Error));
         return;
     }
     const Product* product = FindProduct(productId);
     if (product == nullptr) {
-        std::fprintf(stderr, "store: no product %s in the store's listings\n", productId.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: no product %s in the store's listings", productId.c_str());
         Post("OnAccomplish", std::to_string(StoreCode::ItemUnavailable));
         return;
     }
@@ -126,7 +127,7 @@ void DesktopStore::Pay(const std::string& productId, bool consumable) {
     nextOutcome.reset();
     asking = a;
     Input::CapturePointer(DialogName);
-    std::fprintf(stderr, "store: asking to buy %s (%s)\n", productId.c_str(), product->price.c_str());
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "store: asking to buy %s (%s)", productId.c_str(), product->price.c_str());
 }
 
 bool DesktopStore::Buy() {
@@ -151,7 +152,7 @@ void DesktopStore::Finish(StoreOutcome outcome) {
     if (Input::PointerCapturedBy() == DialogName) {
         Input::ReleasePointer();
     }
-    std::fprintf(stderr, "store: %s %s\n", a.product.id.c_str(), OutcomeName(outcome));
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "store: %s %s", a.product.id.c_str(), OutcomeName(outcome));
     int code = StoreCode::Error;
     if (outcome == StoreOutcome::Buy) {
         code = StoreCode::Ok;

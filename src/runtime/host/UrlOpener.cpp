@@ -3,6 +3,7 @@
 #include "core/ProcessReset.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -17,7 +18,7 @@ std::vector<std::string>& OpenedList() {
 class DesktopUrlOpener : public UrlOpener {
 public:
     void OpenURL(const std::string& url) override {
-        std::fprintf(stderr, "open url: %s\n", url.c_str());
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "open url: %s", url.c_str());
         OpenedList().push_back(url);
     }
 };

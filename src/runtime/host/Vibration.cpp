@@ -41,7 +41,7 @@ public:
                 onMs += pattern[i];
             }
         }
-        std::fprintf(stderr, "vibrate: pattern %s ms, repeat %d\n", text.c_str(), repeat);
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "vibrate: pattern %s ms, repeat %d", text.c_str(), repeat);
 
         Recorded& r = Record();
         if (r.requests.size() == kKeptRequests) {

@@ -37,6 +37,7 @@ void Input::BeginFrame() {
     samples.clear();
     typed.clear();
     captured.clear();
+    back = false;
 }
 
 void Input::PushPointer(const PointerSample& in) {
@@ -116,6 +117,7 @@ void Input::Reset() {
     pointer = {};
     primaryFinger = 0;
     gamepadX = 0.0f;
+    back = false;
     Keys().fill(false);
 }
 

@@ -59,6 +59,10 @@ public:
     static void PushText(const std::string& text);
     static const std::string& TypedText() { return typed; }
 
+    // The phone's back key this frame (Escape, a gamepad's B, the driver's `back`).
+    static void PressBack() { back = true; }
+    static bool BackPressed() { return back; }
+
     // The platform reports keys by SDL scancode; the game asks by Key.
     static void SetKey(int scancode, bool down);
     static bool KeyHeld(Key key);
@@ -88,6 +92,7 @@ private:
     static inline std::vector<PointerSample> captured;
     static inline std::string typed;
     static inline Observer* watcher = nullptr;
+    static inline bool back = false;
 };
 
 // The size of the render target in pixels.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -50,7 +51,7 @@ void Finalize(Statements& st) {
 }
 
 void Report(const char* what, sqlite3* db) {
-    std::fprintf(stderr, "prefs: %s: %s\n", what, db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: %s: %s", what, db != nullptr ? sqlite3_errmsg(db) : "out of memory");
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -161,13 +162,13 @@ bool Prefs::Open(const std::string& file) {
         std::rename(file.c_str(), aside.c_str());
         std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
         std::remove((file + "-shm").c_str());
-        std::fprintf(stderr, "prefs: %s was damaged; kept as %s and started a new store\n", file.c_str(),
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: %s was damaged; kept as %s and started a new store", file.c_str(),
                      aside.c_str());
         MakePrivateFile(file);
         s.db = OpenDatabase(file, s.st, error);
     }
     if (s.db == nullptr) {
-        std::fprintf(stderr, "prefs: keeping preferences in memory; nothing will be saved this run\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: keeping preferences in memory; nothing will be saved this run");
         s.db = OpenDatabase(":memory:", s.st, error);
         s.file = ":memory:";
         return false;
@@ -182,7 +183,7 @@ void Prefs::Close() {
         return;
     }
     if (s.depth > 0) {
-        std::fprintf(stderr, "prefs: closing inside a transaction; its changes are dropped\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: closing inside a transaction; its changes are dropped");
         StepDone(s.st.rollback);
     }
     Finalize(s.st);
@@ -295,7 +296,7 @@ bool Prefs::Commit() {
     }
     if (s.failed) {
         // Half a set of values must never reach the file.
-        std::fprintf(stderr, "prefs: a write failed; the whole transaction is dropped\n");
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: a write failed; the whole transaction is dropped");
         StepDone(s.st.rollback);
         s.failed = false;
         return false;

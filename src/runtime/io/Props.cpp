@@ -1,6 +1,7 @@
 #include "io/Props.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -34,7 +35,7 @@ bool Props::Has(const char* key) const {
 }
 
 void Props::Bad(const char* key, const char* expected) const {
-    std::fprintf(stderr, "%s: %s/%s: expected %s\n", file.c_str(), pointer.c_str(), key, expected);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", file.c_str(), pointer.c_str(), key, expected);
 }
 
 float Props::Float(const char* key, float fallback) const {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -91,7 +92,7 @@ std::shared_ptr<Resource> Resources::Load(const std::string& folder, const std::
 bool Resources::ReadFile(const std::string& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "resource: cannot read %s\n", file.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "resource: cannot read %s", file.c_str());
         return false;
     }
     std::ostringstream contents;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -22,23 +24,35 @@ std::string& AppFolder() {
     return name;
 }
 
+std::set<std::string>& KnownKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
 std::string& DataDirValue() {
     static std::string dir;
     return dir;
 }
 
-void LoadFile(const std::string& file) {
+nlohmann::json ReadObject(const std::string& file) {
     std::ifstream in(file);
     if (!in) {
-        return;
+        return nlohmann::json::object();
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+void LoadFile(const std::string& file, bool defaults) {
+    const nlohmann::json doc = ReadObject(file);
     if (doc.is_discarded() || !doc.is_object()) {
-        std::fprintf(stderr, "settings: %s is not a JSON object of strings; ignored\n", file.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "settings: %s is not a JSON object of strings; ignored", file.c_str());
         return;
     }
     for (const auto& [key, value] : doc.items()) {
         Values()[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        if (defaults) {
+            KnownKeys().insert(key);
+        }
     }
 }
 
@@ -50,8 +64,36 @@ std::string HomeDir() {
 } // namespace
 
 void Settings::Load(const std::string& assetDir) {
-    LoadFile(assetDir + "/settings.json");
-    LoadFile(Paths::ConfigDir() + "/settings.json");
+    LoadFile(assetDir + "/settings.json", true);
+    LoadFile(Paths::ConfigDir() + "/settings.json", false);
+}
+
+bool Settings::Known(const std::string& key) {
+    return KnownKeys().count(key) != 0;
+}
+
+bool Settings::Remember(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+    const std::string dir = Paths::ConfigDir();
+    const std::string file = dir + "/settings.json";
+    nlohmann::json doc = ReadObject(file);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return false;   // a file the player broke stays as it is
+    }
+    doc[key] = value;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // Written beside and renamed over, so a crash leaves the old file or the new one.
+    const std::string temporary = file + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out) {
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    return !ec;
 }
 
 void Settings::Set(const std::string& key, const std::string& value) {
@@ -69,6 +111,7 @@ bool Settings::Has(const std::string& key) {
 
 void Settings::Clear() {
     Values().clear();
+    KnownKeys().clear();
 }
 
 void Paths::SetAppFolder(const std::string& name) {
@@ -79,12 +122,15 @@ void Paths::SetDataDir(const std::string& dir) {
     DataDirValue() = dir;
 }
 
+std::string Paths::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/" + AppFolder() : HomeDir() + "/.local/share/" + AppFolder();
+}
+
 const std::string& Paths::DataDir() {
     std::string& dir = DataDirValue();
     if (dir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        dir = (xdg != nullptr && *xdg != '\0') ? std::string(xdg) + "/" + AppFolder()
-                                                : HomeDir() + "/.local/share/" + AppFolder();
+        dir = DefaultDataDir();
     }
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {

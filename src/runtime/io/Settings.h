@@ -15,6 +15,10 @@ public:
     static void Set(const std::string& key, const std::string& value);
     static std::string Get(const std::string& key, const std::string& fallback = "");
     static bool Has(const std::string& key);
+    // A key the game knows: one the defaults file names.
+    static bool Known(const std::string& key);
+    // Writes one key into the user's settings file (kept for the next run too).
+    static bool Remember(const std::string& key, const std::string& value);
     static void Clear();
 };
 
@@ -25,6 +29,8 @@ public:
     static void SetAppFolder(const std::string& name);
     static void SetDataDir(const std::string& dir);
     static const std::string& DataDir();
+    // The folder DataDir would use without --data-dir; nothing is created.
+    static std::string DefaultDataDir();
     static std::string ConfigDir();
 };
 

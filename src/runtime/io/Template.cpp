@@ -7,6 +7,7 @@
 #include "io/Resources.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -108,7 +109,7 @@ Node* Build(Scene& scene, Node* parent, const nlohmann::json& node, const std::s
         const size_t slash = ref.rfind('/');
         std::shared_ptr<Template> nested = depth < 16 ? ResolverRef()(ref.substr(0, slash), ref.substr(slash + 1)) : nullptr;
         if (!nested) {
-            std::fprintf(stderr, "%s: %s/template: no template \"%s\"\n", file.c_str(), pointer.c_str(), ref.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/template: no template \"%s\"", file.c_str(), pointer.c_str(), ref.c_str());
             return nullptr;
         }
         Node* n = Build(scene, parent, nested->root, nested->file, "", depth + 1);
@@ -169,13 +170,13 @@ std::shared_ptr<Template> Template::FromText(const std::string& text, const std:
     } catch (const nlohmann::json::parse_error& e) {
         // nlohmann's byte is one past the offending character.
         const size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        std::fprintf(stderr, "%s: %s: expected valid JSON (%s)\n", file.c_str(), DescribeOffset(text, at).c_str(),
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s: expected valid JSON (%s)", file.c_str(), DescribeOffset(text, at).c_str(),
                      e.what());
         return nullptr;
     }
     const std::string error = CheckNode(doc, "", 0);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", file.c_str(), error.c_str());
         return nullptr;
     }
     auto result = std::make_shared<Template>();

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "io/Settings.h"
 #include "render/RenderServer.h"
 #include "render/Renderer.h"
 
@@ -90,14 +91,32 @@ bool App::Open() {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "app: no display (%s)\n", SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: no display (%s)", SDL_GetError());
         return false;
     }
-    window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height,
+    Placement place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), def.width,
+                    def.height};
+    if (def.fitDisplay) {
+        std::vector<Placement> usable;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+                usable.push_back({r.x, r.y, r.w, r.h});
+            }
+        }
+        place = PlaceWindow(Settings::Get("window"), usable, def.width, def.height);
+    }
+    window = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.w, place.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
-        std::fprintf(stderr, "app: cannot open a window (%s)\n", SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: cannot open a window (%s)", SDL_GetError());
         return false;
+    }
+    SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+    // The same picture as the desktop entry's icon.
+    if (SDL_Surface* icon = IMG_Load((def.assetDir + "/Icon/zorvik.png").c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
     }
     // A GPU renderer in step with the display where there is one; else drawing in software,
     // which redraws only what changed.
@@ -109,7 +128,7 @@ bool App::Open() {
         windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (windowTarget == nullptr) {
-        std::fprintf(stderr, "app: cannot draw into the window (%s)\n", SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: cannot draw into the window (%s)", SDL_GetError());
         return false;
     }
     windowRenderer = std::make_unique<Renderer>(windowTarget);
@@ -226,8 +245,10 @@ void App::PollEvents() {
             Resume();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            // Away from the player (minimised, another window in front) the game pauses as a
+            // phone's does in the background.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Pause();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Resume();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -257,6 +278,18 @@ void App::PollEvents() {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+                const SDL_Scancode key = e.key.keysym.scancode;
+                const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
+                                      (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (key == SDL_SCANCODE_F11 || altEnter) {
+                    ToggleFullscreen();
+                    break;
+                }
+                if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) {
+                    Input::PressBack();
+                }
+            }
             Input::SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) Input::PushText("\b");
             if (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
@@ -266,6 +299,11 @@ void App::PollEvents() {
             break;
         case SDL_TEXTINPUT:
             Input::PushText(e.text.text);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                Input::PressBack();
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (gamepad == nullptr) gamepad = SDL_GameControllerOpen(e.cdevice.which);
@@ -294,8 +332,62 @@ int App::RunWindow() {
         frames = pacer.Next(FramePacer::Clock::now());
         std::this_thread::sleep_until(pacer.WakeAt());
     }
+    RememberWindow();
     Leave();
     return 0;
+}
+
+void App::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void App::RememberWindow() {
+    if (window == nullptr || !def.fitDisplay ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    Settings::Remember("window", std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+                                     std::to_string(h));
+}
+
+App::Placement App::PlaceWindow(const std::string& remembered, const std::vector<Placement>& usable, int defaultWidth,
+                                int defaultHeight) {
+    Placement last;
+    char rest = '\0';
+    if (std::sscanf(remembered.c_str(), "%d,%d,%d,%d%c", &last.x, &last.y, &last.w, &last.h, &rest) == 4 &&
+        last.w >= kMinWindowWidth && last.h >= kMinWindowHeight) {
+        for (const Placement& area : usable) {
+            if (last.x >= area.x && last.y >= area.y && last.x + last.w <= area.x + area.w &&
+                last.y + last.h <= area.y + area.h) {
+                return last;
+            }
+        }
+    }
+    if (usable.empty()) {
+        return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), defaultWidth,
+                defaultHeight};
+    }
+    // Room for a title bar above the window; never taller than the default, never under the minimum.
+    constexpr int kTitleBar = 40;
+    const Placement& area = usable.front();
+    int h = std::min(defaultHeight, area.h - kTitleBar);
+    int w = h * 9 / 16;
+    if (w > area.w) {
+        w = area.w;
+        h = w * 16 / 9;
+    }
+    w = std::max(w, kMinWindowWidth);
+    h = std::max(h, kMinWindowHeight);
+    const int x = area.x + std::max(0, (area.w - w) / 2);
+    const int y = area.y + std::clamp((area.h - h + kTitleBar) / 2, 0, std::max(0, area.h - h));
+    return {x, y, w, h};
 }
 
 void App::Pause() {
@@ -339,7 +431,7 @@ bool App::Screenshot(const std::string& file) {
     const int h = windowRenderer ? windowRenderer->Height() : def.height;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        std::fprintf(stderr, "screenshot: %s\n", SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: %s", SDL_GetError());
         return false;
     }
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
@@ -359,10 +451,10 @@ bool App::Screenshot(const std::string& file) {
         SDL_DestroyRenderer(soft);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) {
-            std::fprintf(stderr, "screenshot: cannot write %s (%s)\n", file.c_str(), IMG_GetError());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: cannot write %s (%s)", file.c_str(), IMG_GetError());
         }
     } else {
-        std::fprintf(stderr, "screenshot: %s\n", SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: %s", SDL_GetError());
     }
     SDL_FreeSurface(surface);
     return ok;

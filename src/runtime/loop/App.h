@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,6 +22,9 @@ struct AppDef {
     int width = 540;                        // window or headless target, pixels
     int height = 960;
     std::string title;                      // the window's
+    // The window fits the display (or takes the size and place it had last time) instead of
+    // width x height, and remembers them in the setting "window" when the game ends.
+    bool fitDisplay = false;
     std::string assetDir;                   // finished asset folder
     uint64_t seed = 1;
     // Builds the start scene: the node carrying the start component.
@@ -81,9 +85,26 @@ public:
     // Runs after each frame (the driver and bots use it to watch the game).
     void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
 
+    static constexpr int kMinWindowWidth = 270;   // the smallest window the screens still fit
+    static constexpr int kMinWindowHeight = 480;
+
+    // The first window: the place remembered (when it still lies on a display's usable area),
+    // else the largest 9:16 portrait window that fits the first display's usable area, centred.
+    // `remembered` is "X,Y,W,H"; `usable` the displays' usable areas.
+    struct Placement {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    static Placement PlaceWindow(const std::string& remembered, const std::vector<Placement>& usable,
+                                 int defaultWidth, int defaultHeight);
+
 private:
     void StepFrame(int frames);
     void PollEvents();
+    void ToggleFullscreen();
+    void RememberWindow();
     void RenderToWindow();
 
     AppDef def;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -165,6 +166,8 @@ void AddBuiltins(DriverState& s) {
         [](App& app, const auto&) { app.Pause(); return std::string(); }};
     s.commands["resume"] = {"resume", [](const auto& a) { return Arity(a, 0, "resume"); },
         [](App& app, const auto&) { app.Resume(); return std::string(); }};
+    s.commands["back"] = {"back", [](const auto& a) { return Arity(a, 0, "back"); },
+        [](App& app, const auto&) { Input::PressBack(); Driver::Frames(app, 1); return std::string(); }};
     s.commands["restart"] = {"restart", [](const auto& a) { return Arity(a, 0, "restart"); },
         [](App& app, const auto&) { app.Restart(); return std::string(); }};
     s.commands["quit"] = {"quit", [](const auto& a) { return Arity(a, 0, "quit"); },
@@ -287,13 +290,13 @@ void Driver::Frames(App& app, long long n) {
     }
 }
 
-int Driver::RunFile(App& app, const std::string& file, std::ostream& out) {
+int Driver::ReadFile(const std::string& file, Script& lines) {
     std::ifstream in(file);
     if (!in) {
-        std::fprintf(stderr, "script: cannot read %s\n", file.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "script: cannot read %s", file.c_str());
         return kExitSyntax;
     }
-    std::vector<std::vector<std::string>> lines;
+    lines.clear();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -301,21 +304,32 @@ int Driver::RunFile(App& app, const std::string& file, std::ostream& out) {
         std::vector<std::string> words = Split(line);
         const std::string error = Check(words);
         if (!error.empty()) {
-            std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), number, error.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s:%d: %s", file.c_str(), number, error.c_str());
             return kExitSyntax;
         }
         lines.push_back(std::move(words));
     }
+    return kExitOk;
+}
+
+int Driver::RunLines(App& app, const std::string& file, const Script& lines, std::ostream& out) {
     for (size_t i = 0; i < lines.size() && !app.QuitRequested(); ++i) {
         const std::string error = Run(app, lines[i], out);
         if (!error.empty()) {
-            std::fprintf(stderr, "%s:%zu: %s failed: %s\n", file.c_str(), i + 1, lines[i][0].c_str(), error.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s:%zu: %s failed: %s", file.c_str(), i + 1, lines[i][0].c_str(),
+                         error.c_str());
             app.Leave();
             return kExitFailed;
         }
     }
     app.Leave();
     return kExitOk;
+}
+
+int Driver::RunFile(App& app, const std::string& file, std::ostream& out) {
+    Script lines;
+    const int status = ReadFile(file, lines);
+    return status != kExitOk ? status : RunLines(app, file, lines, out);
 }
 
 int Driver::RunStream(App& app, std::istream& in, std::ostream& out) {
@@ -326,14 +340,14 @@ int Driver::RunStream(App& app, std::istream& in, std::ostream& out) {
         const std::vector<std::string> words = Split(line);
         std::string error = Check(words);
         if (!error.empty()) {
-            std::fprintf(stderr, "stdin:%d: %s\n", number, error.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "stdin:%d: %s", number, error.c_str());
             app.Leave();
             return kExitSyntax;
         }
         error = Run(app, words, out);
         out.flush();
         if (!error.empty()) {
-            std::fprintf(stderr, "stdin:%d: %s failed: %s\n", number, words[0].c_str(), error.c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "stdin:%d: %s failed: %s", number, words[0].c_str(), error.c_str());
             app.Leave();
             return kExitFailed;
         }

@@ -44,7 +44,12 @@ public:
     // Hears every command line before it runs (a recording); null for none.
     static void SetCommandObserver(std::function<void(const std::vector<std::string>& words)> observer);
 
-    // Runs a whole script file (checked in full before the first command runs).
+    using Script = std::vector<std::vector<std::string>>;
+    // Reads and checks a whole script file: kExitOk, or kExitSyntax with one line on stderr.
+    static int ReadFile(const std::string& file, Script& lines);
+    // Runs a script read by ReadFile (`file` names it in messages).
+    static int RunLines(App& app, const std::string& file, const Script& lines, std::ostream& out);
+    // ReadFile, then RunLines.
     static int RunFile(App& app, const std::string& file, std::ostream& out);
     // Runs commands as they arrive (standard input), flushing every output line.
     static int RunStream(App& app, std::istream& in, std::ostream& out);

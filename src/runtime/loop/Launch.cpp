@@ -1,6 +1,7 @@
 #include "loop/Launch.h"
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "host/Vibration.h"
 #include "io/Resources.h"
 #include "io/Settings.h"
@@ -24,17 +25,59 @@ std::string DefaultAssetDir() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::filesystem::path beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside.string();
+        // Beside the binary (the build tree), then the install prefix (bin/ or games/ beside share/).
+        for (const std::filesystem::path& candidate :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share" / "zorvik"}) {
+            if (std::filesystem::is_directory(candidate, ec)) {
+                return candidate.string();
+            }
         }
     }
     return "assets";
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    char rest = '\0';
+    return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
+
+// A whole number from `low` to `high`, said in words when it is not one.
+CLI::Validator WholeNumber(long long low, long long high, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const long long value = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+                return "expects " + what + " from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                       text + "'";
+            }
+            return "";
+        },
+        "");
+}
+
+// The data folder of a run without a window: made fresh, removed at the end.
+class ThrowawayDir {
+public:
+    explicit ThrowawayDir(const std::string& name) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / (name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ThrowawayDir() {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    ThrowawayDir(const ThrowawayDir&) = delete;
+    ThrowawayDir& operator=(const ThrowawayDir&) = delete;
+
+    std::string path;
+};
 
 } // namespace
 
@@ -42,6 +85,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     CLI::App cli{launch.description, launch.name};
     const char* me = launch.name.c_str();
     bool headless = false;
+    bool verbose = false;
     std::string script;
     std::string dataDir;
     std::string assetDir;
@@ -55,22 +99,51 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     cli.add_flag("--headless", headless, "Run without a window, as fast as the CPU allows");
     cli.add_option("--script", script, "Run a driver script (FILE, or - for standard input)");
     cli.add_option("--data-dir", dataDir, "Folder for saves and logs");
-    cli.add_option("--assets", assetDir, "Finished asset folder (default: next to the binary)");
+    cli.add_option("--assets", assetDir, "Finished asset folder (default: next to the binary, or the install's)");
     cli.add_option("--seed", seed, "Seed of the random source");
-    cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds");
-    cli.add_option("--utc-offset", utcOffset, "Device time zone, seconds east of UTC");
+    cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                char* end = nullptr;
+                const double value = std::strtod(text.c_str(), &end);
+                return text.empty() || *end != '\0' || !(value >= 0.0 && value <= 253402300799.0)
+                           ? "expects Unix seconds from 0 to 253402300799, not '" + text + "'"
+                           : "";
+            },
+            ""));
+    cli.add_option("--utc-offset", utcOffset, "Device time zone, seconds east of UTC")
+        ->check(WholeNumber(-50400, 50400, "seconds east of UTC"));
     cli.add_option("--setting", settings, "Override a setting, KEY=VALUE (repeatable)");
-    cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(CLI::PositiveNumber);
-    cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
+    cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(WholeNumber(1, 100000, "a number of rounds"));
+    const CLI::Option* sizeOption = cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
+    cli.add_flag("--verbose", verbose, "Also log vibration, ads, the store and the time server (or ZORVIK_LOG=debug)");
+    if (!launch.version.empty()) {
+        cli.set_version_flag("--version", launch.name + " " + launch.version);
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : Driver::kExitSyntax;
     }
+    Log::Setup(verbose);
 
+    // Everything is checked before anything is made.
     AppDef def;
     if (!ParseSize(size, def.width, def.height)) {
-        std::fprintf(stderr, "%s: --size expects WIDTHxHEIGHT, e.g. 540x960\n", me);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --size expects WIDTHxHEIGHT from 64x64 to 8192x8192, e.g. 540x960", me);
+        return Driver::kExitSyntax;
+    }
+    const bool scripted = !script.empty() || autoplay.has_value();
+    if (headless && !scripted) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --headless needs --script or --autoplay", me);
+        return Driver::kExitSyntax;
+    }
+    if (!script.empty() && autoplay) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --script and --autoplay cannot be used together", me);
+        return Driver::kExitSyntax;
+    }
+    Driver::Script lines;
+    if (!script.empty() && script != "-" && Driver::ReadFile(script, lines) != Driver::kExitOk) {
         return Driver::kExitSyntax;
     }
     def.assetDir = assetDir.empty() ? DefaultAssetDir() : assetDir;
@@ -78,30 +151,43 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     def.title = launch.title;
     def.buildStartScene = launch.buildStartScene;
     if (!std::filesystem::is_directory(def.assetDir)) {
-        std::fprintf(stderr, "%s: no asset folder at %s (build the game first, or pass --assets)\n", me,
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: no asset folder at %s (build the game first, or pass --assets)", me,
                      def.assetDir.c_str());
         return Driver::kExitSyntax;
     }
     Resources::SetRoot(def.assetDir);
     Paths::SetAppFolder(launch.name);
     Vibration::SetDesktopClass(launch.vibratorClass);
-    if (!dataDir.empty()) {
-        Paths::SetDataDir(dataDir);
-    }
     Settings::Load(def.assetDir);
     for (const std::string& kv : settings) {
         const size_t eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) {
-            std::fprintf(stderr, "%s: --setting expects KEY=VALUE\n", me);
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --setting expects KEY=VALUE, not '%s'", me, kv.c_str());
             return Driver::kExitSyntax;
         }
-        Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
+        const std::string key = kv.substr(0, eq);
+        if (!Settings::Known(key)) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: unknown setting '%s' ignored", me, key.c_str());
+            continue;
+        }
+        Settings::Set(key, kv.substr(eq + 1));
     }
 
-    const bool scripted = !script.empty() || autoplay.has_value();
     def.headless = headless;
+    def.fitDisplay = sizeOption->count() == 0;
+    if (!headless && !scripted) {
+        // Probe for a display before anything starts, so the fallback is clean.
+        // SDL falls back to drivers that draw nowhere when there is no display server.
+        const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const std::string driver = videoUp && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!videoUp || SDL_GetNumVideoDisplays() < 1 || driver == "dummy" || driver == "offscreen") {
+            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: no display found; running the headless autoplay demo instead", me);
+            def.headless = true;
+            autoplay = launch.demoRounds;
+        }
+    }
     // Headless runs are repeatable: the device clock moves with simulated time.
-    if (headless) {
+    if (def.headless) {
         Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
     } else if (clockStart) {
         Clock::Set(*clockStart);
@@ -110,18 +196,22 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         Clock::SetUtcOffset(*utcOffset);
     }
 
-    if (!headless && !scripted) {
-        // Probe for a display before anything starts, so the fallback is clean.
-        // SDL falls back to drivers that draw nowhere when there is no display server.
-        const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        const std::string driver = videoUp && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (!videoUp || SDL_GetNumVideoDisplays() < 1 || driver == "dummy" || driver == "offscreen") {
-            std::printf("%s: no display found; running the headless autoplay demo instead\n", me);
-            std::fflush(stdout);
-            def.headless = true;
-            Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
-            autoplay = launch.demoRounds;
+    std::optional<ThrowawayDir> throwaway;
+    if (!dataDir.empty()) {
+        Paths::SetDataDir(dataDir);
+    } else if (def.headless) {
+        throwaway.emplace(launch.name);
+        if (throwaway->path.empty()) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot make a throwaway data folder; pass --data-dir", me);
+            return Driver::kExitFailed;
         }
+        Paths::SetDataDir(throwaway->path);
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                    "%s: playing on a throwaway save in %s (removed at the end; --data-dir keeps one)", me,
+                    throwaway->path.c_str());
+    } else if (!std::filesystem::exists(Paths::DefaultDataDir())) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: first run; the save is kept in %s", me,
+                    Paths::DefaultDataDir().c_str());
     }
 
     App app(def);
@@ -135,22 +225,18 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     }
 
     if (!script.empty()) {
-        const int status =
-            script == "-" ? Driver::RunStream(app, std::cin, std::cout) : Driver::RunFile(app, script, std::cout);
+        const int status = script == "-" ? Driver::RunStream(app, std::cin, std::cout)
+                                         : Driver::RunLines(app, script, lines, std::cout);
         return app.AbortStatus() != 0 ? app.AbortStatus() : status;
     }
     if (autoplay) {
         if (!launch.autoplay) {
-            std::fprintf(stderr, "%s: this build has no autoplay bot\n", me);
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: this build has no autoplay bot", me);
             return Driver::kExitFailed;
         }
         const int status = launch.autoplay(app, *autoplay, std::cout);
         app.Leave();
         return status;
-    }
-    if (headless) {
-        std::fprintf(stderr, "%s: --headless needs --script or --autoplay\n", me);
-        return Driver::kExitSyntax;
     }
     return app.RunWindow();
 }

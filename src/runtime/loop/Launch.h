@@ -23,10 +23,14 @@ struct LaunchDef {
     std::string vibratorClass;
     // Rounds played by the no-display demo.
     int demoRounds = 10;
+    // What --version prints.
+    std::string version;
 };
 
-// Parses the command line, sets up clock, seed, settings, folders and the window, and runs the
-// script, the bot or the window loop. Returns the process exit status.
+// Parses and checks the whole command line before anything is made, sets up clock, seed,
+// settings, folders and the window, and runs the script, the bot or the window loop. A run
+// without a window and without --data-dir keeps its data in a throwaway folder, removed at the
+// end, so bots and demos never touch the player's save. Returns the process exit status.
 int Launch(int argc, char** argv, const LaunchDef& def);
 
 } // namespace rt

@@ -5,6 +5,7 @@
 #include "io/Props.h"
 
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -22,7 +23,7 @@ void EdgeCollider2D::Load(const Props& props) {
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> value) {
     if (value.size() < 2) {
-        std::fprintf(stderr, "edge collider on %s: needs at least two points, kept the old ones\n",
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "edge collider on %s: needs at least two points, kept the old ones",
                      GetNode() != nullptr ? GetNode()->Path().c_str() : "?");
         return;
     }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -627,7 +628,7 @@ void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
     Node* node = j.GetNode();
     const auto problem = [this, &j, node, complain](const char* what) {
         if (complain && !j.reported) {
-            std::fprintf(stderr, "wheel joint on %s: %s\n", node->Path().c_str(), what);
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "wheel joint on %s: %s", node->Path().c_str(), what);
             j.reported = true;
         }
         DestroyJoint(j);

@@ -58,7 +58,7 @@ SDL_Surface* Sprite::Pixels() const {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded == nullptr || rgba == nullptr) {
-        std::fprintf(stderr, "%s: expected a PNG image (%s)\n", file.c_str(), IMG_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (%s)", file.c_str(), IMG_GetError());
         if (loaded != nullptr) SDL_FreeSurface(loaded);
         failed = true;
         return nullptr;
@@ -95,13 +95,13 @@ std::shared_ptr<Resource> LoadPng(const std::string& file) {
     if (in != nullptr) std::fclose(in);
     if (got != sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
         std::memcmp(header + 12, "IHDR", 4) != 0) {
-        std::fprintf(stderr, "%s: expected a PNG image (no PNG header)\n", file.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (no PNG header)", file.c_str());
         return nullptr;
     }
     const uint32_t width = BigEndian32(header + 16);
     const uint32_t height = BigEndian32(header + 20);
     if (width == 0 || height == 0 || width > 16384 || height > 16384) {
-        std::fprintf(stderr, "%s: expected a PNG image (size %ux%u)\n", file.c_str(), width, height);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (size %ux%u)", file.c_str(), width, height);
         return nullptr;
     }
     return Sprite::FromFile(file, static_cast<int>(width), static_cast<int>(height));

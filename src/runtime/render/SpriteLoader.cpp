@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -33,7 +34,7 @@ std::shared_ptr<Sprite> LoadFromAssets(const std::string& folder, const std::str
     if (sprite) {
         cache.loaded.emplace(key, sprite);
     } else if (cache.missing.insert(key).second) {
-        std::fprintf(stderr, "sprite: no %s\n", key.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sprite: no %s", key.c_str());
     }
     return sprite;
 }

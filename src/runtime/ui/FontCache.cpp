@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include <SDL_log.h>
 
 namespace rt {
 
@@ -34,6 +35,8 @@ bool IsFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+const std::string kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
+
 // The file for a resource path, or "" when there is none.
 std::string Locate(const std::string& fontPath) {
     FontState& s = State();
@@ -53,6 +56,10 @@ std::string Locate(const std::string& fontPath) {
                     found = folder + "/" + base;
                     break;
                 }
+            }
+            // An installed game carries no fonts of its own: they are the system's package's.
+            if (found.empty() && IsFile(kSystemFonts + base)) {
+                found = kSystemFonts + base;
             }
         }
     }
@@ -79,7 +86,7 @@ TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, 
         return it->second;
     }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::fprintf(stderr, "font: cannot start SDL_ttf (%s)\n", TTF_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: cannot start SDL_ttf (%s)", TTF_GetError());
         s.open.emplace(key, nullptr);
         return nullptr;
     }
@@ -95,13 +102,13 @@ TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, 
     TTF_Font* font = nullptr;
     if (file.empty()) {
         if (s.reported.insert(fontPath).second) {
-            std::fprintf(stderr, "font: no %s in %s\n", fontPath.c_str(), Resources::Root().c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: no %s in %s", fontPath.c_str(), Resources::Root().c_str());
         }
     } else {
         font = TTF_OpenFont(file.c_str(), pixelSize);
         if (font == nullptr) {
             if (s.reported.insert(file).second) {
-                std::fprintf(stderr, "font: cannot open %s (%s)\n", file.c_str(), TTF_GetError());
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: cannot open %s (%s)", file.c_str(), TTF_GetError());
             }
         } else {
             if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
