@@ -339,7 +339,11 @@ int App::RunWindow() {
 
 void App::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: cannot switch fullscreen (%s)", SDL_GetError());
+        return;
+    }
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "app: fullscreen %s", full ? "off" : "on");
 }
 
 void App::RememberWindow() {
@@ -374,10 +378,11 @@ App::Placement App::PlaceWindow(const std::string& remembered, const std::vector
         return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), defaultWidth,
                 defaultHeight};
     }
-    // Room for a title bar above the window; never taller than the default, never under the minimum.
+    // Room for a title bar above and as much again below: window managers differ on whether the
+    // place asked for is the frame's or the window's, and either way the whole frame fits.
     constexpr int kTitleBar = 40;
     const Placement& area = usable.front();
-    int h = std::min(defaultHeight, area.h - kTitleBar);
+    int h = std::min(defaultHeight, area.h - 2 * kTitleBar);
     int w = h * 9 / 16;
     if (w > area.w) {
         w = area.w;
@@ -386,7 +391,7 @@ App::Placement App::PlaceWindow(const std::string& remembered, const std::vector
     w = std::max(w, kMinWindowWidth);
     h = std::max(h, kMinWindowHeight);
     const int x = area.x + std::max(0, (area.w - w) / 2);
-    const int y = area.y + std::clamp((area.h - h + kTitleBar) / 2, 0, std::max(0, area.h - h));
+    const int y = area.y + std::max(0, (area.h - h) / 2);
     return {x, y, w, h};
 }
 
