@@ -357,6 +357,15 @@ void App::RememberWindow() {
     int h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
+    // The place asked for at creation is the frame's (window managers place by the frame's
+    // corner), the place read back the window's: keep the frame's, so the window does not creep
+    // down by a title bar each run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     Settings::Remember("window", std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
                                      std::to_string(h));
 }
