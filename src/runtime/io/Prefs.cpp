@@ -1,11 +1,16 @@
 #include "io/Prefs.h"
 
 #include "core/ProcessReset.h"
+#include "io/DataFolder.h"
 #include "io/Settings.h"
+#include "io/WalCheck.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +38,11 @@ struct Store {
     std::string file;
     int depth = 0;          // nesting of Begin()
     bool failed = false;    // a write inside the open transaction failed
+    bool readOnly = false;  // the player's file is read-only: loaded, never written
+    bool unsaved = false;   // written since the last backup
+    long long saves = 0;    // completed saves, kept in the file's user_version (the backup has its own)
+    // The store closes at exit too, so the log is folded into the main file.
+    ~Store();
 };
 
 Store& S() {
@@ -42,6 +52,11 @@ Store& S() {
 
 // Prefs survive an in-process restart only on disk: the next use reopens the file.
 const StaticReset resetPrefs{[] { Prefs::Close(); }};
+
+// Marks the file as this game's store ("ZRVK"): anything else in its place is never written into.
+constexpr int kApplicationId = 0x5A52564B;
+constexpr const char* kSchema =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
 
 void Finalize(Statements& st) {
     for (sqlite3_stmt* s : {st.get, st.has, st.set, st.remove, st.keys, st.begin, st.commit, st.rollback}) {
@@ -65,64 +80,269 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
 }
 
-// Creates the file user-only before SQLite sees it; SQLite gives its -wal and -shm files the
-// database file's mode.
-void MakePrivateFile(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
+// The one text a one-row query gives ("" on any failure or no row).
+std::string QueryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        text = p != nullptr ? p : "";
     }
-    ::chmod(file.c_str(), 0600);
+    sqlite3_finalize(st);
+    return text;
 }
 
-// Opens, configures and checks one database; null on any failure (the reason left in `error`).
-sqlite3* OpenDatabase(const std::string& file, Statements& st, int& error) {
+std::string SqliteWhy(sqlite3* db) {
+    return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// The page size a database file's header gives (0 when it has none).
+uint32_t HeaderPageSize(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    uint8_t header[18] = {};
+    const bool whole = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    if (!whole) {
+        return 0;
+    }
+    const uint32_t size = (uint32_t{header[16]} << 8) | header[17];
+    return size == 1 ? 65536 : size;
+}
+
+// Why the file, its log or its shared-memory file cannot be this game's store before SQLite sees
+// it ("" when they can); creates the file user-only when it is missing.
+std::string CheckFiles(const std::string& file, bool& readOnly) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+        const int fd = DataFolder::OpenOwned(file, O_RDWR | O_CREAT | O_EXCL);
+        if (fd < 0) {
+            return std::strerror(errno);
+        }
+        ::close(fd);
+    } else if (S_ISLNK(info.st_mode)) {
+        return "it is a symbolic link";
+    } else if (!S_ISREG(info.st_mode)) {
+        return "it is not a file";
+    } else if ((info.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0) {
+        readOnly = true;   // the player's choice (or the system's): loaded, left as it is
+    } else {
+        const int fd = DataFolder::OpenOwned(file, O_RDONLY);   // narrows a file open to others
+        if (fd < 0) {
+            return std::strerror(errno);
+        }
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (::lstat((file + suffix).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return std::string("its ") + suffix + " file is not a plain file";
+        }
+    }
+    return WalFileDamage(file + "-wal", HeaderPageSize(file));
+}
+
+// Whether an open database is this game's store, and whether it is still empty; "" or why not.
+// Reads only: a foreign database must come out of this untouched.
+std::string CheckOwner(sqlite3* db, bool& empty) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr) != SQLITE_OK) {
+        return SqliteWhy(db);
+    }
+    int rows = 0;
+    bool ours = true;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        ours = ours && type != nullptr && name != nullptr && sql != nullptr && std::strcmp(type, "table") == 0 &&
+               std::strcmp(name, "prefs") == 0 && std::strcmp(sql, kSchema) == 0;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        return SqliteWhy(db);
+    }
+    const std::string id = QueryText(db, "PRAGMA application_id");
+    if (id.empty()) {
+        return SqliteWhy(db);
+    }
+    const long long appId = std::atoll(id.c_str());
+    empty = rows == 0 && appId == 0;
+    if (empty) {
+        return {};
+    }
+    // Stores made before the mark have the table and no mark.
+    if ((appId != 0 && appId != kApplicationId) || (appId == 0 && (rows != 1 || !ours))) {
+        return "it is another program's database";
+    }
+    if (rows != 1 || !ours) {
+        return "its table is not the game's";
+    }
+    return {};
+}
+
+// Opens, configures and checks one database; null on any failure, with the reason in `why`.
+sqlite3* OpenDatabase(const std::string& file, Statements& st, bool& readOnly, std::string& why) {
+    readOnly = false;
+    if (file != ":memory:") {
+        why = CheckFiles(file, readOnly);
+        if (!why.empty()) {
+            return nullptr;
+        }
+    }
     sqlite3* db = nullptr;
-    error = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr);
-    if (error != SQLITE_OK) {
-        Report(("cannot open " + file).c_str(), db);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        why = SqliteWhy(db);
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, 2000);
-    // FULL, not NORMAL: under NORMAL the log is synced only at checkpoints, so a power loss could
-    // take back every save since the last one, not just the newest. FULL syncs once a save.
-    // The journal mode cannot change inside a transaction; the rest of the set-up is one.
-    const bool configured = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
-                            Exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY "
-                                     "NOT NULL, value TEXT NOT NULL) WITHOUT ROWID; COMMIT");
-    const int setupError = sqlite3_errcode(db);
-    if (!configured && sqlite3_get_autocommit(db) == 0) {
-        Exec(db, "ROLLBACK");
+    bool empty = false;
+    why = CheckOwner(db, empty);
+    if (why.empty() && readOnly && empty) {
+        why = "it is read-only and empty";
     }
-    bool healthy = configured;
-    if (healthy) {
-        sqlite3_stmt* check = nullptr;
-        healthy = Prepare(db, "PRAGMA quick_check", &check) && sqlite3_step(check) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-        sqlite3_finalize(check);
-    }
-    healthy = healthy && Prepare(db, "SELECT value FROM prefs WHERE key = ?1", &st.get) &&
-              Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", &st.has) &&
-              Prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value", &st.set) &&
-              Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.remove) &&
-              Prepare(db, "SELECT key FROM prefs ORDER BY key", &st.keys) &&
-              Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
-              Prepare(db, "ROLLBACK", &st.rollback);
-    if (!healthy) {
-        error = configured ? sqlite3_errcode(db) : setupError;
-        if (error == SQLITE_OK) {
-            error = SQLITE_CORRUPT;
+    if (why.empty() && !readOnly) {
+        // FULL, not NORMAL: under NORMAL the log is synced only at checkpoints, so a power loss could
+        // take back every save since the last one, not just the newest. FULL syncs once a save.
+        // The journal mode cannot change inside a transaction; the rest of the set-up is one.
+        const std::string setup = "BEGIN IMMEDIATE; " + std::string(empty ? kSchema : "SELECT 1") +
+                                  "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
+        const bool configured =
+            (QueryText(db, "PRAGMA journal_mode=WAL") == "wal" || file == ":memory:") &&
+            Exec(db, "PRAGMA synchronous=FULL") && Exec(db, setup.c_str());
+        if (!configured) {
+            why = SqliteWhy(db);
+            if (sqlite3_get_autocommit(db) == 0) {
+                Exec(db, "ROLLBACK");
+            }
         }
-        Report(("cannot use " + file).c_str(), db);
+    }
+    if (why.empty() && QueryText(db, "PRAGMA quick_check") != "ok") {
+        why = "its pages are damaged";
+    }
+    const bool prepared =
+        why.empty() && Prepare(db, "SELECT value FROM prefs WHERE key = ?1", &st.get) &&
+        Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", &st.has) &&
+        Prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value", &st.set) &&
+        Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.remove) &&
+        Prepare(db, "SELECT key FROM prefs ORDER BY key", &st.keys) &&
+        Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
+        Prepare(db, "ROLLBACK", &st.rollback);
+    if (!prepared) {
+        if (why.empty()) {
+            why = SqliteWhy(db);
+        }
         Finalize(st);
         sqlite3_close(db);
         return nullptr;
     }
     return db;
+}
+
+std::string BackupFile(const std::string& file) {
+    return file + ".bak";
+}
+
+// Copies the whole of `from` into the database file `to` (made user-only), in one transaction of
+// the destination: a kill midway leaves `to` as it was.
+bool CopyDatabase(sqlite3* from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (!S_ISLNK(info.st_mode) || ::unlink(to.c_str()) != 0) {
+            return false;   // a symbolic link is removed (never followed); anything else is left
+        }
+    }
+    const int fd = DataFolder::OpenOwned(to, O_RDWR | O_CREAT);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_backup* copy = sqlite3_backup_init(db, "main", from, "main");
+        ok = copy != nullptr && sqlite3_backup_step(copy, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+// The last good save beside the store, restored into a fresh `file`; false when there is none
+// that is whole and this game's.
+bool RestoreBackup(const std::string& file) {
+    const std::string backup = BackupFile(file);
+    struct stat info {};
+    if (::lstat(backup.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !WalFileDamage(backup + "-wal", HeaderPageSize(backup)).empty()) {
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK;
+    bool empty = true;
+    ok = ok && CheckOwner(db, empty).empty() && !empty && QueryText(db, "PRAGMA quick_check") == "ok" &&
+         CopyDatabase(db, file);
+    sqlite3_close(db);
+    return ok;
+}
+
+long long SaveCount(sqlite3* db) {
+    return std::atoll(QueryText(db, "PRAGMA user_version").c_str());
+}
+
+// The save count of the backup beside `file` (-1 when there is none to read).
+long long BackupSaveCount(const std::string& file) {
+    const std::string backup = BackupFile(file);
+    struct stat info {};
+    if (::lstat(backup.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    long long count = -1;
+    if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+        const std::string text = QueryText(db, "PRAGMA user_version");
+        count = text.empty() ? -1 : std::atoll(text.c_str());
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// Moves the store's files aside as "<file>.damaged-<unix seconds>[-n]"; returns the new name.
+std::string MoveAside(const std::string& file) {
+    std::string aside = file + ".damaged-" + std::to_string(std::time(nullptr));
+    struct stat info {};
+    for (int n = 2; ::lstat(aside.c_str(), &info) == 0; ++n) {
+        aside = file + ".damaged-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+    }
+    std::rename(file.c_str(), aside.c_str());
+    std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
+    std::rename((file + "-shm").c_str(), (aside + "-shm").c_str());
+    return aside;
+}
+
+// After a save: the log folded into the main file, then the backup brought up to date.
+void AfterSave(Store& s) {
+    if (s.readOnly || s.file == ":memory:" || !s.unsaved) {
+        return;
+    }
+    sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (CopyDatabase(s.db, BackupFile(s.file))) {
+        s.unsaved = false;
+    } else {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: cannot write the backup %s", BackupFile(s.file).c_str());
+    }
 }
 
 bool EnsureOpen() {
@@ -153,42 +373,71 @@ std::string Prefs::DefaultFile() {
 bool Prefs::Open(const std::string& file) {
     Close();
     Store& s = S();
-    MakePrivateFile(file);
-    int error = SQLITE_OK;
-    s.db = OpenDatabase(file, s.st, error);
-    if (s.db == nullptr && (error == SQLITE_NOTADB || error == SQLITE_CORRUPT)) {
-        // Keep the damaged file for inspection and start a new store beside it.
-        const std::string aside = file + ".damaged-" + std::to_string(std::time(nullptr));
-        std::rename(file.c_str(), aside.c_str());
-        std::rename((file + "-wal").c_str(), (aside + "-wal").c_str());
-        std::remove((file + "-shm").c_str());
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: %s was damaged; kept as %s and started a new store", file.c_str(),
-                     aside.c_str());
-        MakePrivateFile(file);
-        s.db = OpenDatabase(file, s.st, error);
+    std::string why;
+    s.db = OpenDatabase(file, s.st, s.readOnly, why);
+    if (s.db != nullptr && !s.readOnly && SaveCount(s.db) < BackupSaveCount(file)) {
+        // Saves the backup holds never reached the store: its log lost them.
+        why = "it lost saves its backup holds";
+        Finalize(s.st);
+        sqlite3_close(s.db);
+        s.db = nullptr;
+    }
+    if (s.db == nullptr && !s.readOnly) {
+        // Keep what was there for inspection and go on from the last good save, or from nothing.
+        const std::string aside = MoveAside(file);
+        const bool restored = RestoreBackup(file);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: %s cannot be used (%s); kept as %s and %s", file.c_str(), why.c_str(),
+                     aside.c_str(),
+                     restored ? ("restored the last save from " + BackupFile(file)).c_str() : "started a new store");
+        s.db = OpenDatabase(file, s.st, s.readOnly, why);
     }
     if (s.db == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: keeping preferences in memory; nothing will be saved this run");
-        s.db = OpenDatabase(":memory:", s.st, error);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: cannot use %s (%s); keeping preferences in memory, nothing will be saved "
+                             "this run", file.c_str(), why.c_str());
+        bool memoryReadOnly = false;
+        s.db = OpenDatabase(":memory:", s.st, memoryReadOnly, why);
         s.file = ":memory:";
+        s.readOnly = false;
         return false;
+    }
+    s.saves = SaveCount(s.db);
+    if (s.readOnly) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: %s is read-only; progress is loaded but not saved this run", file.c_str());
     }
     s.file = file;
     return true;
 }
 
-void Prefs::Close() {
-    Store& s = S();
+namespace {
+
+void CloseStore(Store& s) {
     if (s.db == nullptr) {
         return;
     }
     if (s.depth > 0) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: closing inside a transaction; its changes are dropped");
         StepDone(s.st.rollback);
+        s.depth = 0;
     }
+    AfterSave(s);
     Finalize(s.st);
     sqlite3_close(s.db);
-    s = Store{};
+    s.db = nullptr;
+    s.file.clear();
+    s.failed = false;
+    s.readOnly = false;
+    s.unsaved = false;
+    s.saves = 0;
+}
+
+Store::~Store() {
+    CloseStore(*this);
+}
+
+} // namespace
+
+void Prefs::Close() {
+    CloseStore(S());
 }
 
 bool Prefs::IsOpen() {
@@ -231,6 +480,9 @@ bool Prefs::SetString(const std::string& key, const std::string& value) {
     if (!EnsureOpen()) {
         return false;
     }
+    if (S().readOnly) {
+        return false;   // said once at open
+    }
     sqlite3_stmt* st = S().st.set;
     BindText(st, 1, key);
     BindText(st, 2, value);
@@ -239,11 +491,15 @@ bool Prefs::SetString(const std::string& key, const std::string& value) {
         S().failed = S().depth > 0;
         return false;
     }
+    S().unsaved = true;
     return true;
 }
 
 bool Prefs::DeleteKey(const std::string& key) {
     if (!EnsureOpen()) {
+        return false;
+    }
+    if (S().readOnly) {
         return false;
     }
     sqlite3_stmt* st = S().st.remove;
@@ -253,6 +509,7 @@ bool Prefs::DeleteKey(const std::string& key) {
         S().failed = S().depth > 0;
         return false;
     }
+    S().unsaved = true;
     return true;
 }
 
@@ -275,7 +532,7 @@ bool Prefs::Begin() {
         return false;
     }
     Store& s = S();
-    if (s.depth == 0) {
+    if (s.depth == 0 && !s.readOnly) {
         if (!StepDone(s.st.begin)) {
             Report("cannot begin a transaction", s.db);
             return false;
@@ -294,6 +551,9 @@ bool Prefs::Commit() {
     if (--s.depth > 0) {
         return true;
     }
+    if (s.readOnly) {
+        return false;
+    }
     if (s.failed) {
         // Half a set of values must never reach the file.
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: a write failed; the whole transaction is dropped");
@@ -301,11 +561,14 @@ bool Prefs::Commit() {
         s.failed = false;
         return false;
     }
-    if (!StepDone(s.st.commit)) {
+    // The count of saves goes into the same transaction: a store behind its backup lost some.
+    if (!Exec(s.db, ("PRAGMA user_version=" + std::to_string(s.saves + 1)).c_str()) || !StepDone(s.st.commit)) {
         Report("cannot commit", s.db);
         StepDone(s.st.rollback);
         return false;
     }
+    ++s.saves;
+    AfterSave(s);
     return true;
 }
 
@@ -314,7 +577,9 @@ void Prefs::Rollback() {
     if (s.db == nullptr || s.depth == 0) {
         return;
     }
-    StepDone(s.st.rollback);
+    if (!s.readOnly) {
+        StepDone(s.st.rollback);
+    }
     s.depth = 0;
     s.failed = false;
 }

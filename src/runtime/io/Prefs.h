@@ -15,13 +15,17 @@ namespace rt {
 // Main thread only.
 class Prefs {
 public:
-    // Opens (creating if needed) the database at `file`; closes the one open before. A file that is
-    // not a readable database is moved aside to "<file>.damaged-<unix seconds>" (one line on
-    // stderr) and a new one is made. If nothing can be opened the store runs in memory for this
-    // run and says so; false then.
+    // Opens (creating if needed) the database at `file`; closes the one open before. A file that
+    // cannot be this game's store (not a database, damaged pages or log, another program's
+    // database, a folder or a symbolic link in its place) is moved aside to
+    // "<file>.damaged-<unix seconds>" untouched, and the store goes on from the backup of the last
+    // save ("<file>.bak", written after every completed save) or from nothing, in one line on
+    // stderr. A read-only file is loaded and never written. If nothing can be opened the store
+    // runs in memory for this run and says so; false then.
     static bool Open(const std::string& file);
     // <data folder>/prefs.db.
     static std::string DefaultFile();
+    // Folds the log into the main file and brings the backup up to date, then closes.
     static void Close();
     static bool IsOpen();
     static const std::string& File();

@@ -1,5 +1,7 @@
 #include "io/Settings.h"
 
+#include "io/DataFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -134,8 +136,8 @@ const std::string& Paths::DataDir() {
     }
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        ::chmod(dir.c_str(), 0700);
+        std::string why;
+        DataFolder::Prepare(dir, why);   // a folder that cannot be made shows up when the store opens
     }
     return dir;
 }

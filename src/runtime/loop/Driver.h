@@ -36,6 +36,8 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitSyntax = 2;
     static constexpr int kExitFailed = 3;
+    static constexpr int kExitBrokenData = 4;   // a shipped document is broken (file and position said)
+    static constexpr int kExitBusy = 5;         // another game holds the data folder
 
     static void AddCommand(const std::string& name, Command command);
     static void AddDump(const std::string& kind, Dump dump);

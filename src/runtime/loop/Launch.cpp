@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "host/Vibration.h"
+#include "io/DataFolder.h"
 #include "io/Resources.h"
 #include "io/Settings.h"
 #include "loop/App.h"
@@ -212,6 +213,13 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     } else if (!std::filesystem::exists(Paths::DefaultDataDir())) {
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: first run; the save is kept in %s", me,
                     Paths::DefaultDataDir().c_str());
+    }
+
+    // One game per data folder: a second one says so and leaves everything as it was.
+    std::string why;
+    if (DataFolder::Prepare(Paths::DataDir(), why) && !DataFolder::Lock(Paths::DataDir(), why)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", me, why.c_str());
+        return Driver::kExitBusy;
     }
 
     App app(def);
