@@ -139,5 +139,36 @@ TEST_F(AdsFixture, AnalyticsThatCannotWriteKeepsEverythingInMemory) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
+TEST_F(AdsFixture, AnalyticsGrowthIsBounded) {
+    // Memory: the newest kMaxLines; the file: rotated once past kRotateBytes.
+    const std::filesystem::path file = dir / "bounded.jsonl";
+    rt::DesktopAnalytics sink(file.string());
+    const std::string name(200, 'e');
+    const size_t calls = rt::DesktopAnalytics::kRotateBytes / 200 + 10;
+    for (size_t i = 0; i < calls; ++i) {
+        sink.NewDesignEvent(name + std::to_string(i));
+    }
+    ASSERT_EQ(sink.Lines().size(), rt::DesktopAnalytics::kMaxLines);
+    EXPECT_EQ(sink.Lines().back()["event"], name + std::to_string(calls - 1));
+    EXPECT_LE(std::filesystem::file_size(file), rt::DesktopAnalytics::kRotateBytes);
+    const std::filesystem::path older = file.string() + ".1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(older), rt::DesktopAnalytics::kRotateBytes);
+    EXPECT_EQ(ReadLines(older).size() + ReadLines(file).size(), calls);
+}
+
+TEST_F(AdsFixture, AnalyticsNeverWritesThroughASymbolicLink) {
+    const std::filesystem::path target = dir / "elsewhere.txt";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, dir / "analytics.jsonl");
+    rt::DesktopAnalytics sink((dir / "analytics.jsonl").string());
+    testing::internal::CaptureStderr();
+    sink.NewDesignEvent("zorvik_enter");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("symbolic link"), std::string::npos) << log;
+    EXPECT_EQ(std::filesystem::file_size(target), 5u);
+    EXPECT_EQ(sink.Summary()["events"], nlohmann::json::array({"zorvik_enter"}));
+}
+
 } // namespace
 } // namespace adstest

@@ -2,9 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/ProcessReset.h"
+#include "io/DataFolder.h"
 #include "io/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,26 +98,24 @@ void DesktopAnalytics::Append(nlohmann::ordered_json line) {
     nlohmann::ordered_json stamped{{"time", NowSeconds()}};
     stamped.update(line);
     lines.push_back(stamped);
-
-    if (writeFailed) {
-        return;
+    if (lines.size() > kMaxLines) {
+        lines.pop_front();
     }
-    if (fd < 0) {
-        if (file.empty()) {
-            file = Paths::DataDir() + "/analytics.jsonl";
-        }
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            // Fire and forget: the game goes on; the lines stay in memory for the dump.
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "analytics: cannot write %s (%s); keeping events in memory only", file.c_str(),
-                         std::strerror(errno));
-            writeFailed = true;
-            return;
-        }
+
+    if (writeFailed || (fd < 0 && !OpenFile())) {
+        return;
     }
     // One write per line, so a crash never leaves half a line behind another.
     const std::string text =
         stamped.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (fileBytes > 0 && fileBytes + text.size() > kRotateBytes) {
+        ::close(fd);
+        fd = -1;
+        std::rename(file.c_str(), (file + ".1").c_str());
+        if (!OpenFile()) {
+            return;
+        }
+    }
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -130,6 +130,24 @@ void DesktopAnalytics::Append(nlohmann::ordered_json line) {
         }
         written += static_cast<size_t>(n);
     }
+    fileBytes += written;
+}
+
+bool DesktopAnalytics::OpenFile() {
+    if (file.empty()) {
+        file = Paths::DataDir() + "/analytics.jsonl";
+    }
+    fd = DataFolder::OpenOwned(file, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) {
+        // Fire and forget: the game goes on; the lines stay in memory for the dump.
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "analytics: cannot write %s (%s); keeping events in memory only",
+                     file.c_str(), errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        writeFailed = true;
+        return false;
+    }
+    struct stat info {};
+    fileBytes = ::fstat(fd, &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    return true;
 }
 
 } // namespace rt

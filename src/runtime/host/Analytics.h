@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace rt {
 
@@ -28,7 +29,9 @@ public:
 };
 
 // The desktop host's analytics: every call is appended as one JSON line to
-// <data folder>/analytics.jsonl (readable by the user only) and kept in memory for this run.
+// <data folder>/analytics.jsonl (readable by the user only, never through a symbolic link) and the
+// last kMaxLines of this run are kept in memory. At kRotateBytes the file moves to
+// analytics.jsonl.1 (replacing the one before) and a new one starts.
 // Lines, each with the device clock's UTC "time" in seconds:
 //   {"time":...,"type":"init"}
 //   {"time":...,"type":"dimension","index":1,"value":"day1"}
@@ -37,6 +40,9 @@ public:
 class DesktopAnalytics : public Analytics {
 public:
     // `file` empty: <data folder>/analytics.jsonl, resolved at the first line written.
+    static constexpr size_t kMaxLines = 4096;
+    static constexpr size_t kRotateBytes = 1u << 20;
+
     explicit DesktopAnalytics(std::string file = "");
     ~DesktopAnalytics() override;
     DesktopAnalytics(const DesktopAnalytics&) = delete;
@@ -48,8 +54,8 @@ public:
     void SetCustomDimension02(const std::string& value) override;
 
     bool Initialized() const { return initialized; }
-    // Every line of this run, oldest first.
-    const std::vector<nlohmann::ordered_json>& Lines() const { return lines; }
+    // The last kMaxLines lines of this run, oldest first.
+    const std::deque<nlohmann::ordered_json>& Lines() const { return lines; }
     // What `dump analytics` prints: {"initialized":..,"events":[names..],"dimension01":..,
     // "dimension02":..,"dimensionChanges":[{"index":1,"value":"day1"},..]}.
     nlohmann::json Summary() const;
@@ -57,14 +63,16 @@ public:
 
 private:
     void Append(nlohmann::ordered_json line);
+    bool OpenFile();
 
     std::string file;
     int fd = -1;
+    size_t fileBytes = 0;
     bool writeFailed = false;
     bool initialized = false;
     std::string dimension01;
     std::string dimension02;
-    std::vector<nlohmann::ordered_json> lines;
+    std::deque<nlohmann::ordered_json> lines;
 };
 
 } // namespace rt
