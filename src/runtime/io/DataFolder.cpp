@@ -1,5 +1,7 @@
 #include "io/DataFolder.h"
 
+#include <SDL_log.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,11 +43,12 @@ bool DataFolder::Prepare(const std::string& dir, std::string& why) {
         why = dir + " is not a folder";
         return false;
     }
-    // Saves and logs are the player's alone; a folder others can list or write is closed up.
+    // Saves and logs are the player's alone; a folder others can list or write is closed up (said
+    // when others could write in it: a folder made with the usual 0755 is closed without a word).
     if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid()) {
-        if (::chmod(dir.c_str(), info.st_mode & 0700) == 0) {
-            std::fprintf(stderr, "zorvik: %s was open to other users (%03o); now 0700\n", dir.c_str(),
-                         static_cast<unsigned>(info.st_mode & 0777));
+        if (::chmod(dir.c_str(), info.st_mode & 0700) == 0 && (info.st_mode & 022) != 0) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "data folder: %s was open to other users (%03o); now 0700",
+                        dir.c_str(), static_cast<unsigned>(info.st_mode & 0777));
         }
     }
     return true;

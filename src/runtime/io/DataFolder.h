@@ -9,7 +9,7 @@ namespace rt {
 class DataFolder {
 public:
     // Makes `dir` (user-only) when missing; narrows an existing one that others may enter to 0700
-    // (one line). False, with the reason, when it cannot be made.
+    // (one line when others could write in it). False, with the reason, when it cannot be made.
     static bool Prepare(const std::string& dir, std::string& why);
     // Takes the advisory lock that keeps a second game off the folder, held until the process
     // ends (or Release). False, touching nothing, only when another process holds it.
