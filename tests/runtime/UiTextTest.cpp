@@ -190,12 +190,16 @@ TEST_P(UiTextFitTest, StaysInsideItsBox) {
     text->bold = true;
     for (float scale : {0.6667f, 1.0f}) {
         const rt::Vec2 size = text->Prepare(scale, c.box);
-        if (c.box.x > 0.0f) EXPECT_LE(size.x, c.box.x + 0.01f) << c.text << " at " << scale;
+        if (c.box.x > 0.0f) {
+            EXPECT_LE(size.x, c.box.x + 0.01f) << c.text << " at " << scale;
+        }
         EXPECT_EQ(text->FittedFontSize() < c.fontSize - 0.5f, c.shrinks) << c.text << " at " << scale;
         EXPECT_GE(text->FittedFontSize(), c.fontSize * 0.6f - 1.0f) << c.text << " at " << scale;
         EXPECT_EQ(text->Ellipsised(), c.ellipsised) << c.text << " at " << scale;
         // The lines' ink fills no more than the box's height (their line box adds a little).
-        if (c.box.y > 0.0f) EXPECT_LE(size.y, c.box.y + text->FittedFontSize() * 0.2f) << c.text << " at " << scale;
+        if (c.box.y > 0.0f) {
+            EXPECT_LE(size.y, c.box.y + text->FittedFontSize() * 0.2f) << c.text << " at " << scale;
+        }
     }
 }
 

@@ -71,7 +71,7 @@ void UIStageView::Awake() {
     level_Obj.Reset(Widget(slider + "LvSlider"));
     // The row's daily mission box is optional: where the progress panel carries the stage row,
     // the panel's own box stands for both.
-    mission.Find(Widget(slider + "LvSlider/Mission"));
+    mission.Find(GetNode()->Find(slider + "LvSlider/Mission"));   // no warning: optional
     if (rt::Node* group = Widget(slider + "LvSlider/levelGroup")) {
         for (int i = 0; i < kRowSize && i < group->ChildCount(); ++i) {
             rt::Node* slot = group->GetChild(i);

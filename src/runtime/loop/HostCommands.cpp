@@ -45,25 +45,28 @@ Driver::Command NextOutcomeCommand(std::string usage, bool (*parse)(const std::s
         }};
 }
 
+// Hands the next outcome to the host when it is the desktop stand-in; "" or why it cannot.
+template <class Desktop, class Host, class Outcome>
+std::string SetNextOutcome(Host& host, Outcome outcome, const char* notSteerable) {
+    auto* desktop = dynamic_cast<Desktop*>(&host);
+    if (desktop == nullptr) {
+        return notSteerable;
+    }
+    desktop->SetNextOutcome(outcome);
+    return {};
+}
+
 // `ad next ok|fail|noload` and `store next ok|cancel|fail` (see the README).
 const bool nextCommands = [] {
     Driver::AddCommand("ad", NextOutcomeCommand<AdOutcome>("ad next ok|fail|noload", ParseAdOutcome,
-        [](AdOutcome outcome) -> std::string {
-            auto* desktop = dynamic_cast<DesktopAdMediation*>(&AdMediation::Host());
-            if (desktop == nullptr) {
-                return "the ads come from a host mediation that the driver cannot steer";
-            }
-            desktop->SetNextOutcome(outcome);
-            return {};
+        [](AdOutcome outcome) {
+            return SetNextOutcome<DesktopAdMediation>(AdMediation::Host(), outcome,
+                                                      "the ads come from a host mediation that the driver cannot steer");
         }));
     Driver::AddCommand("store", NextOutcomeCommand<StoreOutcome>("store next ok|cancel|fail", ParseStoreOutcome,
-        [](StoreOutcome outcome) -> std::string {
-            auto* desktop = dynamic_cast<DesktopStore*>(&Store::Host());
-            if (desktop == nullptr) {
-                return "the store is a host store that the driver cannot steer";
-            }
-            desktop->SetNextOutcome(outcome);
-            return {};
+        [](StoreOutcome outcome) {
+            return SetNextOutcome<DesktopStore>(Store::Host(), outcome,
+                                                "the store is a host store that the driver cannot steer");
         }));
     return true;
 }();
