@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there.
+# Checks the generated assets against their generators, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The committed generated assets must be what their generators write.
+tools/generate.sh --check
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -12,6 +12,8 @@ import json
 import math
 import os
 
+from generated_mark import marked_svg, marked_tree
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 OUT = os.path.join(ROOT, "assets", "Model", "Car")
 SPRITES = os.path.join(OUT, "Sprites")
@@ -352,11 +354,11 @@ def hood_svg(color):
 
 def write(path, text):
     with open(path, "w") as f:
-        f.write(text)
+        f.write(marked_svg(text, __file__) if path.endswith(".svg") else text)
 
 
 def write_json(name, node):
-    write(os.path.join(OUT, f"{name}.prefab.json"), json.dumps(node, indent=1) + "\n")
+    write(os.path.join(OUT, f"{name}.prefab.json"), json.dumps(marked_tree(node, __file__), indent=1) + "\n")
 
 
 # ---- bosses --------------------------------------------------------------------------------

@@ -12,6 +12,8 @@ import math
 import os
 import sys
 
+from generated_mark import mark
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 STAGES = 8
@@ -487,7 +489,7 @@ def world_boss_config():
 
 # One row per line: readable, and a balance change shows as the rows it touches.
 def dump(document):
-    lines = ["{"]
+    lines = ["{", "  \"generated\": %s," % json.dumps(mark(__file__))]
     keys = list(document.keys())
     for k_index, key in enumerate(keys):
         rows = document[key]

@@ -17,6 +17,8 @@ Animation lengths follow the weapons' timers (60003's wind-up is 0.36 s, and so 
 import json
 import os
 
+from generated_mark import marked_svg, marked_tree
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 WEAPON = os.path.join(ROOT, "assets", "Model", "Weapon")
 WEAPON_ART = os.path.join(WEAPON, "Sprites")
@@ -335,7 +337,7 @@ WEAPONS = {
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(text)
+        f.write(marked_svg(text, __file__) if path.endswith(".svg") else text)
 
 
 def main():
@@ -344,9 +346,9 @@ def main():
     for name, art in EFFECT_SPRITES.items():
         write(os.path.join(WEAPON_ART, name + ".svg"), art)
     for name, tree in list(WEAPONS.items()) + list(BULLETS.items()):
-        write(os.path.join(WEAPON, name + ".prefab.json"), json.dumps(tree, indent=1) + "\n")
+        write(os.path.join(WEAPON, name + ".prefab.json"), json.dumps(marked_tree(tree, __file__), indent=1) + "\n")
     for name, tree in EFFECTS.items():
-        write(os.path.join(EFFECT, name + ".prefab.json"), json.dumps(tree, indent=1) + "\n")
+        write(os.path.join(EFFECT, name + ".prefab.json"), json.dumps(marked_tree(tree, __file__), indent=1) + "\n")
 
 
 if __name__ == "__main__":
