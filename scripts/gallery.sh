@@ -115,7 +115,9 @@ panel fight_hud UICombat
 panel victory_panel UIVictory
 panel defeat UIFail
 panel boss_defeat UIBossFail
-panel world_victory UIWorldVictory
+# The world boss's coin award with an Earnings bonus on it ("20000+10000").
+earner() { seed "$1" PlayerData '{"propertyType":4,"propertylevel":0}' '{"propertyType":4,"propertylevel":5}'; }
+panel world_victory UIWorldVictory 1.5 earner
 panel world_fail UIWorldFail
 panel world_award UIWorldBossAward
 panel hub UIDisPlay
@@ -129,11 +131,19 @@ frames 30
 open UIWorldBoss
 wait 1.5
 screenshot SHOT"
-# UIMovehint has no template: nothing in the game opens it.
+# The drive hint: nothing in the game opens it, but it is a panel like the others.
+panel move_hint UIMovehint
+# The popup screen's windows, each opened as its sender would.
+for window in text coin material double fragment weapon car newcar buff; do
+    shot "tip_$window" - "frames 30
+tip $window
+wait 1
+screenshot SHOT"
+done
 
 # States the panels above do not reach: a weapon of the mystery shop bought today, the
-# jump-to-boss button after a lost boss fight, a long nickname, the garage at the gate that
-# unlocks a weapon.
+# jump-to-boss button after a lost boss fight, a long nickname, the garage just past the gate that
+# unlocks a weapon (its plate reads "Unlocked" until the list is built again), a weapon's description.
 bought() { rich "$1"; seed "$1" Mystery '"isBuy":false' '"isBuy":true'; }
 panel mystery_shop_bought UIMysteryShop 1.5 bought
 sent_back() {
@@ -151,9 +161,18 @@ tap UISetting/Reality/Dynamic/Account/Field_Name
 type Sir Reginald Maximilian Thunderbolt
 wait 0.5
 screenshot SHOT"
-shot garage_unlocked gate:16 "frames 30
+shot garage_unlocked gate:21 "frames 30
 tap UIHome/Refit/Btn_Refit
 wait 1.5
+screenshot SHOT"
+# A weapon's description ("... every 8 s."), from its info button.
+shot garage_info rich "frames 30
+tap UIHome/Refit/Btn_Refit
+wait 1
+tap UIRefitNew/Reality/RefitPanel/General/Btn/Rear/RearDown
+wait 1
+tap UIRefitNew/Reality/RefitPanel/WeaponDepotPanel/WeaponDepot/WeaponViewport/WeaponContentRear/WeaponItem[0]/Info_Obj
+wait 1
 screenshot SHOT"
 
 # The garage: each tab in both modes.
