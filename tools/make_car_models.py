@@ -26,8 +26,10 @@ OUTLINE = 7               # px
 # linear damping: it caps the free-running speed near the wheels' own and calms knock-backs,
 # while a fall still looks like a fall.
 BODY = {"linearDamping": 0.9, "angularDamping": 1.0}
-TORQUE_SCALE = 1.6
-WHEEL_MASS = 4.0         # kg
+TORQUE_SCALE = 2.4
+# Heavy wheels: a saw on a weightless arena (five lifts a second) must not float the rival up onto
+# its own roof; the torque grows with them so the cars drive as before.
+WHEEL_MASS = 6.0         # kg
 TYRE_FRICTION = 1.4
 BODY_FRICTION = 0.0
 BALLAST_DENSITY = 16.0     # against 1 for the body shell

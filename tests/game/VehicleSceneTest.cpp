@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "battle/Player.h"
 #include "battle/WheelCollider.h"
+#include "app/FightProbe.h"
 
 #include <cmath>
 
@@ -100,4 +101,68 @@ TEST_F(VehicleFixture, TwoCarsMeetPushFlipAndLand) {
     Step(240);
     EXPECT_TRUE(OnItsWheels(enemy)) << "angle " << enemy->Angle();
     EXPECT_TRUE(enemy->GetComponentInChildren<WheelCollider>()->isConnectGround);
+}
+
+// A car dropped on the rival's roof does not stay there: the shells are convex and frictionless
+// and the heavy wheels keep each car low, so the rider slides off the roof, at most to lean on the
+// rival's end, well within a tenth of a fight. Both drivers run with their saws as in a fight: the
+// enemy makes for the player's x, the player for the enemy's, keeping its way when they are level
+// (as the bot does), so the car underneath keeps trying to stay under the rider.
+TEST_F(VehicleFixture, ACarRestingOnTheRivalsRoofSlidesOff) {
+    struct Case { int playerCar; int enemyCar; int enemyWeight; bool playerOnTop; float x; bool weightless; };
+    const Case cases[] = {
+        {10001, 10009, 8, true, 0.0f, false},    // the starter car on the three-wheeler, centred
+        {10001, 10006, 7, true, 0.4f, false},
+        {10001, 10003, 6, false, -0.3f, false},  // the enemy on the player's roof
+        {10009, 10001, 5, false, 0.0f, false},
+        {10005, 10005, 6, true, 0.2f, false},    // the same model on both sides
+    };
+    constexpr int kFrames = 6 * 60;       // a tenth of an ordinary fight
+    constexpr float kStanding = 0.77f;    // a car's centre above flat ground on its wheels
+    constexpr float kRoofHalfWidth = 1.3f;   // beyond this from the rival's centre a car is off its roof
+    for (const Case& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.playerCar) + " enemy " + std::to_string(c.enemyCar) +
+                     (c.playerOnTop ? ", player on top" : ", enemy on top"));
+        MakeArena();
+        Map arena;
+        arena.mapName = c.weightless ? "BG_3" : "BG_1";
+        MapManager::Initial()->SetMapType(arena);
+        const rt::Vec2 low{c.weightless ? -36.0f : 0.0f, 1.0f};
+        const rt::Vec2 high{c.x, 3.2f};
+        PlayerDataManager::Initial()->AddCar(c.playerCar);
+        PlayerDataManager::Initial()->CarEquipWeapon(c.playerCar, 0, 50001);
+        rt::Node* player = BuildPlayer(c.playerCar, c.playerOnTop ? high : low);
+        CheckPoin row = GateRow(c.enemyCar, c.enemyWeight);
+        row.ew.push_back(EW{"one", 50001, 0});
+        rt::Node* enemy = BuildEnemy(row, c.playerOnTop ? low : high);
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(enemy, nullptr);
+        rt::Node* rider = c.playerOnTop ? player : enemy;
+        rt::Node* under = c.playerOnTop ? enemy : player;
+        Step();     // the drivers and weapons start and listen for the fight
+        StartFight();
+        Step(40);   // the rider lands on the roof
+        ASSERT_TRUE(FightProbe::OnTop(*rider, rider->Position().y - kStanding, *under, under->Position().y - kStanding))
+            << "the case starts with one car resting on the other";
+        DriveDirection way = DriveDirection::right;
+        int frame = 0;
+        for (; frame < kFrames; ++frame) {
+            const float dx = enemy->Position().x - player->Position().x;
+            if (dx > 0.25f) way = DriveDirection::right;
+            if (dx < -0.25f) way = DriveDirection::left;
+            DriveInput::SetCommand(way);
+            Step();
+            const bool offTheRoof = rider->Position().y - kStanding < FightProbe::kOnTopRise ||
+                                    std::fabs(rider->Position().x - under->Position().x) > kRoofHalfWidth;
+            if (offTheRoof) break;
+        }
+        EXPECT_LT(frame, kFrames) << "still on the roof after 6 s: rider at (" << rider->Position().x << ", "
+                                  << rider->Position().y << "), the car under it at (" << under->Position().x
+                                  << ", " << under->Position().y << ")";
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        DriveInput::SetCommand(DriveDirection::none);
+        scene->Clear();
+        CombatManager::Initial()->SetPlayer(nullptr);
+        CombatManager::Initial()->SetEnemy(nullptr);
+    }
 }
