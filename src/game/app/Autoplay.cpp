@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayGarage.h"
 #include "app/AutoplayVideoTries.h"
 #include "app/FightProbe.h"
 #include "app/ModelManager.h"
@@ -68,7 +69,10 @@ constexpr int kExitStuck = 3;
 
 class Bot {
 public:
-    Bot(rt::App& app, std::ostream& out) : app(app), out(out) {}
+    Bot(rt::App& app, std::ostream& out)
+        : app(app), out(out), garage(app, AutoplayGarage::Hands{[this](const std::string& path) { return TapThrough(path); },
+                                                                [this](const std::string& path, int steps) { Wheel(path, steps); }},
+                                     videos) {}
 
     double simSeconds = 0.0;
     // Why the bot could not go on; empty while it can.
@@ -87,6 +91,7 @@ public:
         bool fightSeen = false;
         bool restarted = false;
         double homeWaited = 0.0;   // seconds at home with the game running (an ad pauses it)
+        garage.NewVisit();
 
         while (!app.QuitRequested()) {
             if (!stuck.empty()) {
@@ -108,19 +113,25 @@ public:
             }
             const FightState* fight = CombatManager::Initial()->GetFight();
             if (phase == Phase::Home) {
-                if (rt::Time::timeScale > 0.0f) {
-                    homeWaited += static_cast<double>(kStepFrames) / rt::Time::targetFrameRate;
-                }
                 if (Spend()) {
                     // one upgrade per look, so that each press shows on screen
+                } else if (garage.Act(simSeconds)) {
+                    // the garage visit: one press per look too
                 } else if (Tap("UIHome/Dynamic/StartGame")) {
                     phase = Phase::Fight;
-                } else if (homeWaited > kHomeWait && !restarted) {
-                    // The start button stayed out of reach (a screen that never came back):
-                    // start the game again on the same save, as a player would.
-                    log.note = "restarted: the start button stayed out of reach: " + lastRefusal;
-                    restarted = true;
-                    Run({"restart"});
+                } else {
+                    // Only the time with nothing left to do at home counts (not the upgrades
+                    // and the garage, nor an ad, which pauses the game).
+                    if (rt::Time::timeScale > 0.0f) {
+                        homeWaited += static_cast<double>(kStepFrames) / rt::Time::targetFrameRate;
+                    }
+                    if (homeWaited > kHomeWait && !restarted) {
+                        // The start button stayed out of reach (a screen that never came back):
+                        // start the game again on the same save, as a player would.
+                        log.note = "restarted: the start button stayed out of reach: " + lastRefusal;
+                        restarted = true;
+                        Run({"restart"});
+                    }
                 }
             } else if (phase == Phase::Fight) {
                 if (fight != nullptr && fight->isGame) {
@@ -180,6 +191,22 @@ private:
     std::string Run(const std::vector<std::string>& words) {
         std::ostringstream sink;
         return rt::Driver::Run(app, words, sink);
+    }
+
+    // A tap for the garage visit: "" when it went through, else why not.
+    // (The driver reads the "Name[k]" steps that tell list items apart.)
+    std::string TapThrough(const std::string& path) {
+        lastRefusal = Run({"tap", path});
+        if (lastRefusal.empty()) {
+            lastPressed = path;
+        }
+        return lastRefusal;
+    }
+
+    // The mouse wheel over a list (the driver runs one frame with it).
+    void Wheel(const std::string& path, int steps) {
+        Run({"scroll", path, std::to_string(steps)});
+        simSeconds += 1.0 / rt::Time::targetFrameRate;
     }
 
     bool Tap(const std::string& path) {
@@ -462,6 +489,7 @@ private:
     struct ClosePress { double at = 0.0; int count = 0; };
     std::map<std::string, ClosePress> closePresses;   // close buttons pressed while their window stays up
     AutoplayVideoTries videos;
+    AutoplayGarage garage;
     int videoType = 0;         // the upgrade whose video was pressed and has not paid yet
     float lastHpPlayer = 0.0f, lastHpEnemy = 0.0f;
     double quietSeconds = 0.0;     // fight seconds since either car lost health
