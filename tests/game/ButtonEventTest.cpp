@@ -147,9 +147,11 @@ TEST_F(ButtonEventTest, ARecycledWindowIsFrozenOrClosedAndPopsAgainFromHalfSize)
     EXPECT_FLOAT_EQ(node->LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 
+    // Pressing close again while it closes does not start the close over.
     events->ClickRecycleWindows(node, UIPanel::UISetting, false);
     Seconds(0.1f);
     EXPECT_TRUE(node->ActiveSelf());   // still closing
+    events->ClickRecycleWindows(node, UIPanel::UISetting, false);
     Seconds(0.15f);
     EXPECT_FALSE(node->ActiveSelf());
     EXPECT_EQ(ui->Find(UIPanel::UISetting), window);

@@ -126,8 +126,15 @@ TEST_F(ConfigManagerTest, BadDocumentsAreReportedWithFileAndPosition) {
         std::string expected;   // part of the printed line after the file name
     };
     const Case cases[] = {
-        {"CheckConfig", R"({"checkPoin":[{"id":1,}]})", "CheckConfig.json: byte 23: parse error at line 1, column 23"},
-        {"RewardConfig", "", "RewardConfig.json: byte 1: parse error"},
+        {"CheckConfig", R"({"checkPoin":[{"id":1,}]})",
+         "CheckConfig.json: line 1, column 23: syntax error while parsing object key"},
+        {"RewardConfig", "", "RewardConfig.json: line 1, column 1: syntax error"},
+        // Bounds: a number past a double, nesting past the limit, a float field past a float.
+        {"CheckConfig", "{\n \"checkPoin\": [{\"id\": 1e400}]}", "CheckConfig.json: line 2, column 23: number overflow"},
+        {"RewardConfig", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "RewardConfig.json: line 1, column 133: nesting deeper than 128 levels"},
+        {"UpgradeConfig", R"({"buffWeaponUpgrade":[{"buffUpgradeAttack":1e300}]})",
+         "buffWeaponUpgrade[0].buffUpgradeAttack: expected a number within float range, found number"},
         {"UpgradeConfig", R"({"weaponUpgrade":[{"level":0},{"level":"1"}]})",
          "UpgradeConfig.json: weaponUpgrade[1].level: expected an integer, found string"},
         {"CarConfig", R"({"buyCar":[{"pointType":[]}]})", "CarConfig.json: buyCar[0].pointType: expected an object, found array"},

@@ -8,8 +8,10 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -17,12 +19,14 @@
 
 namespace {
 
-// Seconds from 1900-01-01 to 2024-01-01.
+// Seconds from 1900-01-01 to 2024-01-01, and to 2030-01-01 (after any build of this program).
 constexpr uint32_t Seconds1900To2024 = 3'913'056'000u;
+constexpr uint32_t Seconds1900To2030 = 4'102'444'800u;
 
 std::array<uint8_t, 48> Reply(uint32_t seconds, uint32_t fraction) {
     std::array<uint8_t, 48> reply{};
-    reply[0] = 0x1C;   // server mode
+    reply[0] = 0x1C;   // version 3, server mode
+    reply[1] = 2;      // stratum
     for (int i = 0; i < 4; ++i) {
         reply[40 + i] = static_cast<uint8_t>(seconds >> (24 - 8 * i));
         reply[44 + i] = static_cast<uint8_t>(fraction >> (24 - 8 * i));
@@ -61,11 +65,16 @@ public:
             }
             requestSize = static_cast<int>(got);
             requestHeader = request[0];
+            // A server copies the request's transmit time into its originate field.
+            std::array<uint8_t, 48> answerBytes = reply;
+            if (got >= 48) {
+                std::copy(request + 40, request + 48, answerBytes.begin() + 24);
+            }
             uint16_t otherPort = 0;
             const int other = LoopbackSocket(otherPort);
             const int sender = answer == Answer::FromElsewhere ? other : fd;
             const size_t size = answer == Answer::Short ? 47 : 48;
-            ::sendto(sender, reply.data(), size, 0, reinterpret_cast<sockaddr*>(&from), length);
+            ::sendto(sender, answerBytes.data(), size, 0, reinterpret_cast<sockaddr*>(&from), length);
             ::close(other);
         });
     }
@@ -130,8 +139,54 @@ TEST_F(NetworkTimeTest, DecodesTheTransmitTimestamp) {
     }
 }
 
+TEST_F(NetworkTimeTest, OnlyACarefulServersAnswerIsTaken) {
+    const uint8_t sent[8] = {0xE9, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7};
+    const auto good = [&] {
+        auto reply = Reply(Seconds1900To2030, 0);
+        std::copy(sent, sent + 8, reply.begin() + 24);
+        return reply;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::array<uint8_t, 48>&)> change;
+        const char* why;   // "" when taken
+    };
+    const Case cases[] = {
+        {"a server's answer", [](auto&) {}, ""},
+        {"version 4", [](auto& r) { r[0] = 0x24; }, ""},
+        {"all zeros", [](auto& r) { r.fill(0); }, "mode 0"},
+        {"our request echoed", [](auto& r) { r[0] = 0x1B; }, "mode 3"},
+        {"version 2", [](auto& r) { r[0] = 0x14; }, "version 2"},
+        {"kiss-o'-death", [](auto& r) { r[1] = 0; std::copy_n("RATE", 4, r.begin() + 12); }, "RATE"},
+        {"stratum 16", [](auto& r) { r[1] = 16; }, "stratum 16"},
+        {"unsynchronised", [](auto& r) { r[0] = 0xDC; }, "leap indicator 3"},
+        {"someone else's originate", [](auto& r) { r[31] ^= 1; }, "does not answer"},
+        {"no transmit time", [](auto& r) { std::fill(r.begin() + 40, r.end(), 0); }, "no time"},
+        {"before the build", [](auto& r) { r[40] = 0xE0; }, "before this program"},
+    };
+    for (const Case& c : cases) {
+        auto reply = good();
+        c.change(reply);
+        std::string why;
+        const auto ms = NetworkTime::CheckReply(reply.data(), reply.size(), sent, NetworkTime::BuildDateMs(), why);
+        if (std::string(c.why).empty()) {
+            EXPECT_EQ(ms, std::optional<uint64_t>(uint64_t{Seconds1900To2030} * 1000)) << c.name << ": " << why;
+        } else {
+            EXPECT_EQ(ms, std::nullopt) << c.name;
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        }
+    }
+    // Past 2036 the seconds wrap: a small count is the next era.
+    auto wrapped = good();
+    std::fill(wrapped.begin() + 40, wrapped.begin() + 44, 0);
+    wrapped[43] = 1;
+    std::string why;
+    EXPECT_EQ(NetworkTime::CheckReply(wrapped.data(), wrapped.size(), sent, 0, why),
+              std::optional<uint64_t>(((uint64_t{1} << 32) + 1) * 1000));
+}
+
 TEST_F(NetworkTimeTest, AsksTheServerAndGivesLocalWallClock) {
-    Responder server(Answer::Full, Reply(Seconds1900To2024, 0));
+    Responder server(Answer::Full, Reply(Seconds1900To2030, 0));
     rt::Settings::Set("time_server", server.Address());
 
     NetworkTime* network = NetworkTime::GetInstance();
@@ -148,21 +203,26 @@ TEST_F(NetworkTimeTest, AsksTheServerAndGivesLocalWallClock) {
     }();
     EXPECT_EQ(server.requestSize, 48);
     EXPECT_EQ(server.requestHeader, 27);
-    // 2024-01-01 00:00 UTC, seen on a UTC+1 wall clock.
-    EXPECT_EQ(network->initTime, DateTime::FromCivil(2024, 1, 1, 1, 0, 0));
-    EXPECT_EQ(shift, DateTime::FromCivil(2024, 1, 1, 1, 0, 0).ticks - DateTime::FromCivil(2024, 3, 10, 13, 0, 0).ticks);
+    // 2030-01-01 00:00 UTC, seen on a UTC+1 wall clock.
+    EXPECT_EQ(network->initTime, DateTime::FromCivil(2030, 1, 1, 1, 0, 0));
+    EXPECT_EQ(shift, DateTime::FromCivil(2030, 1, 1, 1, 0, 0).ticks - DateTime::FromCivil(2024, 3, 10, 13, 0, 0).ticks);
+    EXPECT_FALSE(network->Asking());
+    // A run asks once: the player record and the timed tasks both start on the one answer.
+    EXPECT_EQ(network->GetNetworkTime(), DateTime::FromCivil(2030, 1, 1, 1, 0, 0));
+    EXPECT_TRUE(network->Asked());
     EXPECT_FALSE(network->Asking());
 
     // From then on the network time runs on with the device clock.
     rt::Clock::Advance(90.0);
-    EXPECT_EQ(network->GetCurrentTime(), DateTime::FromCivil(2024, 1, 1, 1, 1, 30));
+    EXPECT_EQ(network->GetCurrentTime(), DateTime::FromCivil(2030, 1, 1, 1, 1, 30));
 }
 
 TEST_F(NetworkTimeTest, FailedRequestsFallBackToTheDeviceClock) {
     const DateTime deviceLocal = DateTime::FromCivil(2024, 3, 10, 13, 0, 0);
     const Answer answers[] = {Answer::Short, Answer::FromElsewhere};
     for (const Answer answer : answers) {
-        Responder server(answer, Reply(Seconds1900To2024, 0));
+        SetUp();   // a fresh run: a run asks once
+        Responder server(answer, Reply(Seconds1900To2030, 0));
         rt::Settings::Set("time_server", server.Address());
         EXPECT_EQ(AskAndWait(), std::nullopt);
         EXPECT_FALSE(NetworkTime::GetInstance()->Asking());
@@ -174,6 +234,7 @@ TEST_F(NetworkTimeTest, FailedRequestsFallBackToTheDeviceClock) {
     uint16_t closedPort = 0;
     ::close(LoopbackSocket(closedPort));
     for (const std::string& setting : {"127.0.0.1:" + std::to_string(closedPort), std::string(), std::string("h:x")}) {
+        SetUp();
         rt::Settings::Set("time_server", setting);
         EXPECT_EQ(AskAndWait(), std::nullopt) << setting;
         EXPECT_FALSE(NetworkTime::GetInstance()->Asking()) << setting;

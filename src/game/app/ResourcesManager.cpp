@@ -27,7 +27,8 @@ std::shared_ptr<rt::Resource> ResourcesManager::LoadRes(const std::string& path,
     std::shared_ptr<rt::Resource> resource = rt::Resources::Load(path, resName);
     if (resource) {
         resDic.emplace(key, resource);
-    } else if (reportedMissing.insert(key).second) {
+    } else if (reportedMissing.insert(key).second && !rt::Resources::Exists(path, resName)) {
+        // (a file that is there and broken was reported by its loader)
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "resource: no %s/%s", path.c_str(), resName.c_str());
     }
     return resource;

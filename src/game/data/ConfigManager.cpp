@@ -1,6 +1,7 @@
 #include "data/ConfigManager.h"
 
 #include "app/ResourcesManager.h"
+#include "io/JsonText.h"
 #include "io/Resources.h"
 #include "save/Escaping.h"
 #include "save/PlayerDataManager.h"
@@ -102,11 +103,9 @@ bool ConfigManager::Resolve(const std::string& fromFolder, const char* name, Roo
     const std::string file = asset->file.empty() ? fromFolder + "/" + name : asset->file;
     // Parsed here for the byte position of a syntax error; decoded by the records' codec.
     nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(asset->text);
-    } catch (const nlohmann::json::parse_error& error) {
-        lastError = "config table " + file + ": byte " + std::to_string(error.byte) + ": " +
-                    WithoutExceptionTag(error.what());
+    rt::JsonText::Error bad;
+    if (!rt::JsonText::Parse(asset->text, json, &bad)) {
+        lastError = "config table " + file + ": " + bad.Describe(asset->text);
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", lastError.c_str());
         return false;
     }

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -90,7 +92,11 @@ void ReadValue(const BasicJson& value, float& field) {
     if (!value.is_number()) {
         Fail(value, "a number");
     }
-    field = value.template get<float>();
+    const double number = value.template get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(FLT_MAX))) {
+        Fail(value, "a number within float range");
+    }
+    field = static_cast<float>(number);
 }
 
 template <class BasicJson>

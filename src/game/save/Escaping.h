@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/JsonRecord.h"
+#include "io/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +23,11 @@ public:
     // Text to record; false (record untouched, reason in `error`) when it cannot be decoded.
     template <class T>
     static bool TrySerialize(const std::string& text, T& record, std::string* error = nullptr) {
-        const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (json.is_discarded()) {
+        nlohmann::ordered_json json;
+        rt::JsonText::Error bad;
+        if (!rt::JsonText::Parse(text, json, &bad)) {
             if (error != nullptr) {
-                *error = "not JSON";
+                *error = "not JSON: " + bad.Describe(text);
             }
             return false;
         }

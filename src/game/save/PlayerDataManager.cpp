@@ -48,6 +48,23 @@ void Store(const char* key, const T& record) {
     rt::Prefs::SetString(key, Escaping::Deserialization(record));
 }
 
+// Brings a loaded number into [low, high]; one line when it was outside.
+template <class Number>
+void Clamp(const char* what, Number& value, Number low, Number high) {
+    if (value >= low && value <= high) {
+        return;
+    }
+    const Number was = value;
+    value = value < low ? low : high;
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "save: %s %lld is outside %lld..%lld; now %lld", what,
+                static_cast<long long>(was), static_cast<long long>(low), static_cast<long long>(high),
+                static_cast<long long>(value));
+}
+
+constexpr long long kMaxUnix = static_cast<long long>(rt::Clock::kMaxUnix);
+constexpr long long kMinTicks = DateTime::UnixEpochTicks;
+constexpr long long kMaxTicks = DateTime::UnixEpochTicks + kMaxUnix * DateTime::TicksPerSecond;
+
 long long TodayTicks() {
     return DateTime::LocalNow().Date().ticks;
 }
@@ -127,16 +144,14 @@ void PlayerDataManager::PlayerStorage() {
         Store("DailyQuestMission", mission);
     }
 
-    if (Load("Mystery", mysteryShop)) {
-        MysteryShopRefresh();
-    } else {
+    const bool mysteryLoaded = Load("Mystery", mysteryShop);
+    if (!mysteryLoaded) {
         MysteryShopInit();
         Store("Mystery", mysteryShop);
     }
 
-    if (Load("WorldBoss", worldBoss)) {
-        WorldBossRefresh();
-    } else {
+    const bool worldBossLoaded = Load("WorldBoss", worldBoss);
+    if (!worldBossLoaded) {
         WorldBossInit();
         Store("WorldBoss", worldBoss);
     }
@@ -145,6 +160,15 @@ void PlayerDataManager::PlayerStorage() {
     if (!Load("UnlockData", unlockData)) {
         CarUnlockInit();
         Store("UnlockData", unlockData);
+    }
+
+    // Before anything counts with the loaded numbers.
+    ClampLoadedRecords();
+    if (mysteryLoaded) {
+        MysteryShopRefresh();
+    }
+    if (worldBossLoaded) {
+        WorldBossRefresh();
     }
 
     rt::Prefs::Commit();
@@ -201,6 +225,41 @@ void PlayerDataManager::RevealHeld() {
             SetWeaponShow(weapon.weaponId);
         }
     }
+}
+
+void PlayerDataManager::ClampLoadedRecords() {
+    Clamp("PlayerData.money", data.money, 0, 99999999);
+    Clamp("PlayerData.strongFossil", data.strongFossil, 0, 999999);
+    const int gates = std::max(1, static_cast<int>(ConfigManager::Initial()->ConfigCheck.checkPoin.size()));
+    Clamp("PlayerData.gate.gateNumber", data.gate.gateNumber, 1, gates);
+    Clamp("PlayerData.gate.stage", data.gate.stage, 1, gates);
+    Clamp("PlayerData.gate.beyondGateNumber", data.gate.beyondGateNumber, 1, gates);
+    Clamp("PlayerData.gate.beyondStage", data.gate.beyondStage, 1, gates);
+    for (PlayerCarDebri& debri : data.carDebri) {
+        Clamp("PlayerData.carDebri", debri.carDebri, 0, 999999);
+    }
+    for (PlayerWeaponDebri& debri : data.weaponDebri) {
+        Clamp("PlayerData.weaponDebri", debri.weaponDebri, 0, 999999);
+    }
+    for (PlayerHoldWeapon& weapon : data.holdWeapon) {
+        Clamp("PlayerData.holdWeapon.weaponLevel", weapon.weaponLevel, 0, 999);
+    }
+    for (PlayerProperty& property : data.property) {
+        Clamp("PlayerData.property.propertylevel", property.propertylevel, 0, 999999);
+    }
+    Clamp("PlayerData.resetTime.savedTime", data.resetTime.savedTime, kMinTicks, kMaxTicks);
+    Clamp("PlayerData.firstLogon.firstLogonTime", data.firstLogon.firstLogonTime, kMinTicks, kMaxTicks);
+    Clamp("TimeData._resetTime.savedTime", time._resetTime.savedTime, kMinTicks, kMaxTicks);
+    Clamp("TimeData._firstLogon.firstLogonTime", time._firstLogon.firstLogonTime, kMinTicks, kMaxTicks);
+    Clamp("Interest.recordTime", interestData.recordTime, 0LL, kMaxUnix);
+    Clamp("Interest.residueTime", interestData.residueTime, 0, 86400);
+    Clamp("Interest.number", interestData.number, 30, 86400);
+    Clamp("Mystery.data", mysteryShop.data, 0LL, kMaxUnix);
+    Clamp("WorldBoss.logonTime", worldBoss.logonTime, 0LL, kMaxUnix);
+    Clamp("WorldBoss.recordTime", worldBoss.recordTime, 0LL, kMaxUnix);
+    Clamp("WorldBoss.cd", worldBoss.cd, 0, 86400 * 365);
+    Clamp("WorldBoss.openBossRemainingTimeOn", worldBoss.openBossRemainingTimeOn, 0, 86400 * 365);
+    Clamp("WorldBoss.defeatBoosRemainingTimeOn", worldBoss.defeatBoosRemainingTimeOn, 0, 86400 * 365);
 }
 
 void PlayerDataManager::NormaliseLoadedPlayer() {
@@ -275,6 +334,7 @@ void PlayerDataManager::TimeDataInit() {
     time = TimeData{};
     time._resetTime.savedTime = TodayTicks();
     NetworkTime* network = NetworkTime::GetInstance();
+    // A first run asks the server once; the player record may have asked already.
     const DateTime now = network->GetNetworkTime();
     time._firstLogon.firstLogonTime = now.AddSeconds(TaskWindowSeconds).ticks;
 }

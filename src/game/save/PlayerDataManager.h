@@ -298,5 +298,8 @@ private:
     void RevealHeld();
     // Loaded lists that must have a fixed length get it.
     void NormaliseLoadedPlayer();
+    // Every loaded number brought into its range (money, material, gates, times in the years
+    // 1970 to 9999), one line for each that was not, so no later sum overflows.
+    void ClampLoadedRecords();
     bool IsTaskComplete(int slot) const;
 };

@@ -1,5 +1,6 @@
 #include "save/SaveDump.h"
 
+#include "io/JsonText.h"
 #include "io/Prefs.h"
 #include "save/Escaping.h"
 #include "save/PlayerDataManager.h"
@@ -55,8 +56,8 @@ nlohmann::ordered_json SaveDump::Stored() {
             continue;
         }
         const std::string text = rt::Prefs::GetString(key);
-        const nlohmann::ordered_json value = nlohmann::ordered_json::parse(text, nullptr, false);
-        dump[key] = value.is_discarded() ? nlohmann::ordered_json(text) : value;
+        nlohmann::ordered_json value;
+        dump[key] = rt::JsonText::Parse(text, value) ? value : nlohmann::ordered_json(text);
     }
     return dump;
 }

@@ -14,7 +14,10 @@
 #include "ui/Text.h"
 #include "ui/UIManager.h"
 
+#include "core/ProcessReset.h"
+
 #include <cmath>
+#include <map>
 
 RT_REGISTER_COMPONENT(ButtonEvent);
 
@@ -32,6 +35,15 @@ void Restart(rt::Node* obj, rt::CanvasGroup* group = nullptr) {
         rt::Tween::Kill(group);
     }
 }
+
+// The close animation running on each window, so a second press of its close button does not
+// start it over (a press every few frames would otherwise keep the window open for ever).
+std::map<const rt::Node*, rt::Tween::Id>& Closing() {
+    static std::map<const rt::Node*, rt::Tween::Id> closing;
+    return closing;
+}
+
+const rt::StaticReset resetClosing{[] { Closing().clear(); }};
 
 } // namespace
 
@@ -106,10 +118,15 @@ void ButtonEvent::ClickRecycleWindows(rt::Node* obj, UIPanel panel, bool isClear
     if (obj == nullptr) {
         return;
     }
+    const auto running = Closing().find(obj);
+    if (running != Closing().end() && rt::Tween::IsActive(running->second)) {
+        return;
+    }
     rt::CanvasGroup* group = GroupOf(obj);
     Restart(obj, group);
     group->alpha = 1.0f;
     rt::Tween& close = rt::Tween::NewSequence(obj);
+    Closing()[obj] = close.GetId();
     close.Insert(0.0f, rt::Tween::Fade(group, 0.0f, 0.2f))
         .Insert(0.0f, rt::Tween::Scale(obj, Uniform(RecycleEndScale), 0.2f))
         .OnComplete([panel, isClear] {

@@ -36,7 +36,11 @@ int32_t SystemOffset() {
 
 double Clock::UtcNowSeconds() {
     const ClockState& s = State();
-    return s.simulated ? s.simulatedNow : RealNow() + s.realShift;
+    const double now = s.simulated ? s.simulatedNow : RealNow() + s.realShift;
+    if (!(now >= kMinUnix)) {
+        return kMinUnix;   // NaN too
+    }
+    return now > kMaxUnix ? kMaxUnix : now;
 }
 
 int64_t Clock::UtcNowUnix() {
@@ -81,7 +85,7 @@ void Clock::Set(double unixSeconds) {
 
 void Clock::SetUtcOffset(int32_t seconds) {
     State().offsetSet = true;
-    State().offset = seconds;
+    State().offset = seconds < -kMaxUtcOffset ? -kMaxUtcOffset : (seconds > kMaxUtcOffset ? kMaxUtcOffset : seconds);
 }
 
 void Clock::Reset() {

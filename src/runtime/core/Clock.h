@@ -9,6 +9,15 @@ namespace rt {
 // time so that a run is repeatable; a window run reads the real clock unless told otherwise.
 class Clock {
 public:
+    // The readings the game deals in: 1970-01-01 00:00:00 to 9999-12-31 23:59:59 UTC, and zones
+    // up to 14 hours either side of UTC. Outside input is checked against these; the clock itself
+    // never reads outside them.
+    static constexpr double kMinUnix = 0;
+    static constexpr double kMaxUnix = 253402300799;
+    static constexpr int32_t kMaxUtcOffset = 14 * 3600;
+    static bool InRange(double unixSeconds) { return unixSeconds >= kMinUnix && unixSeconds <= kMaxUnix; }
+    static bool OffsetInRange(double seconds) { return seconds >= -kMaxUtcOffset && seconds <= kMaxUtcOffset; }
+
     // Seconds since 1970-01-01 UTC, with fractions.
     static double UtcNowSeconds();
     // Whole seconds since 1970-01-01 UTC.

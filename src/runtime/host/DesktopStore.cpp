@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "host/StoreDialog.h"
 #include "input/Input.h"
+#include "io/JsonText.h"
 #include "io/Resource.h"
 #include "io/Resources.h"
 
@@ -62,10 +63,17 @@ void DesktopStore::LoadListings() {
     if (!asset) {
         return;   // Resources said which file is missing; every product is then unavailable
     }
-    const nlohmann::json doc = nlohmann::json::parse(asset->text, nullptr, false);
+    nlohmann::json doc;
+    JsonText::Error bad;
+    if (!JsonText::Parse(asset->text, doc, &bad)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: %s", asset->file.c_str(), bad.Describe(asset->text).c_str());
+        Resources::ReportBroken(asset->file);
+        return;
+    }
     if (!doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: expected {\"products\": [{\"id\", \"title\", \"price\"}, ...]}",
                      asset->file.c_str());
+        Resources::ReportBroken(asset->file);
         return;
     }
     for (const nlohmann::json& row : doc["products"]) {

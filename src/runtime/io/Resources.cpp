@@ -19,6 +19,7 @@ struct LoaderEntry {
 struct ResourcesState {
     std::string root = "assets";
     std::vector<LoaderEntry> loaders;
+    std::function<void(const std::string&)> onBroken;
     int loadCount = 0;
 };
 
@@ -79,7 +80,8 @@ std::shared_ptr<Resource> Resources::Load(const std::string& folder, const std::
         ++s.loadCount;
         std::shared_ptr<Resource> resource = entry.loader(file);
         if (!resource) {
-            return nullptr;  // the loader said why, with the file and the position
+            ReportBroken(file);   // the loader said why, with the file and the position
+            return nullptr;
         }
         resource->folder = folder;
         resource->name = name;
@@ -99,6 +101,27 @@ bool Resources::ReadFile(const std::string& file, std::string& text) {
     contents << in.rdbuf();
     text = contents.str();
     return true;
+}
+
+bool Resources::Exists(const std::string& folder, const std::string& name) {
+    const std::string base = State().root + "/" + folder + "/" + name;
+    for (const LoaderEntry& entry : State().loaders) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(base + entry.extension, ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Resources::ReportBroken(const std::string& file) {
+    if (State().onBroken) {
+        State().onBroken(file);
+    }
+}
+
+void Resources::SetBrokenHandler(std::function<void(const std::string& file)> handler) {
+    State().onBroken = std::move(handler);
 }
 
 int Resources::LoadCount() {

@@ -36,6 +36,13 @@ public:
     // Reads a whole file for a loader; false (one line on stderr) when it cannot.
     static bool ReadFile(const std::string& file, std::string& text);
 
+    // A shipped file that exists and cannot be read (its loader, or whoever parses it, said why in
+    // one line): the handler the app installs ends the run with the broken-data status.
+    static void ReportBroken(const std::string& file);
+    // Whether a file for folder/name exists (loadable or not).
+    static bool Exists(const std::string& folder, const std::string& name);
+    static void SetBrokenHandler(std::function<void(const std::string& file)> handler);
+
     // Number of files read since start; lets tests see whether the disk was touched.
     static int LoadCount();
 };

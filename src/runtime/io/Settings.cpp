@@ -1,6 +1,7 @@
 #include "io/Settings.h"
 
 #include "io/DataFolder.h"
+#include "io/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/stat.h>
 #include <SDL_log.h>
@@ -36,17 +38,33 @@ std::string& DataDirValue() {
     return dir;
 }
 
-nlohmann::json ReadObject(const std::string& file) {
+// The file's JSON, an empty object when there is no file, or a discarded value when it is not
+// one bounded JSON document (the reason in `why`).
+nlohmann::json ReadObject(const std::string& file, std::string* why = nullptr) {
     std::ifstream in(file);
     if (!in) {
         return nlohmann::json::object();
     }
-    return nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json doc;
+    JsonText::Error error;
+    if (!JsonText::Parse(text, doc, &error)) {
+        if (why != nullptr) {
+            *why = error.Describe(text);
+        }
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    return doc;
 }
 
 void LoadFile(const std::string& file, bool defaults) {
-    const nlohmann::json doc = ReadObject(file);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string why;
+    const nlohmann::json doc = ReadObject(file, &why);
+    if (doc.is_discarded()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "settings: %s: %s; ignored", file.c_str(), why.c_str());
+        return;
+    }
+    if (!doc.is_object()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "settings: %s is not a JSON object of strings; ignored", file.c_str());
         return;
     }

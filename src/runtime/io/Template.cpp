@@ -3,6 +3,7 @@
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
 #include "core/Scene.h"
+#include "io/JsonText.h"
 #include "io/Props.h"
 #include "io/Resources.h"
 
@@ -149,29 +150,12 @@ const LoaderRegistrar templateLoader{".prefab.json", LoadTemplateFile};
 
 } // namespace
 
-std::string DescribeOffset(const std::string& text, size_t byteOffset) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < byteOffset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& file) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann's byte is one past the offending character.
-        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s: expected valid JSON (%s)", file.c_str(), DescribeOffset(text, at).c_str(),
-                     e.what());
+    JsonText::Error bad;
+    if (!JsonText::Parse(text, doc, &bad)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s: expected valid JSON (%s)", file.c_str(), bad.Where(text).c_str(),
+                     bad.what.c_str());
         return nullptr;
     }
     const std::string error = CheckNode(doc, "", 0);

@@ -437,16 +437,23 @@ void App::Restart() {
     Start();
 }
 
-bool App::Screenshot(const std::string& file) {
-    if (!scene) {
+bool App::Screenshot(const std::string& file, std::string* why) {
+    const auto fail = [&](const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        } else {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: %s", reason.c_str());
+        }
         return false;
+    };
+    if (!scene) {
+        return fail("no scene to draw");
     }
     const int w = windowRenderer ? windowRenderer->Width() : def.width;
     const int h = windowRenderer ? windowRenderer->Height() : def.height;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: %s", SDL_GetError());
-        return false;
+        return fail(SDL_GetError());
     }
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
     bool ok = soft != nullptr;
@@ -465,10 +472,10 @@ bool App::Screenshot(const std::string& file) {
         SDL_DestroyRenderer(soft);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: cannot write %s (%s)", file.c_str(), IMG_GetError());
+            fail("cannot write " + file + " (" + IMG_GetError() + ")");
         }
     } else {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "screenshot: %s", SDL_GetError());
+        fail(SDL_GetError());
     }
     SDL_FreeSurface(surface);
     return ok;

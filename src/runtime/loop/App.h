@@ -75,7 +75,8 @@ public:
     void Abort(int status) { quitRequested = true; abortStatus = status; }
     int AbortStatus() const { return abortStatus; }
 
-    bool Screenshot(const std::string& file);
+    // With `why`, a failure is said there instead of on stderr.
+    bool Screenshot(const std::string& file, std::string* why = nullptr);
     void Resize(int width, int height);
 
     Scene& GetScene() { return *scene; }

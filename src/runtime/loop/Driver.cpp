@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -66,6 +67,10 @@ bool ParseNumber(const std::string& text, double& out) {
     return end != nullptr && *end == '\0' && std::isfinite(out);
 }
 
+// A script may ask for at most a day of game time in one command, so a typo cannot run for ever.
+constexpr long long kMaxFrames = 24LL * 3600 * 60;
+constexpr double kMaxWaitSeconds = 24.0 * 3600;
+
 bool ParseCount(const std::string& text, long long& out) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -115,7 +120,9 @@ void AddBuiltins(DriverState& s) {
     s.commands["frames"] = {"frames N",
         [](const auto& a) {
             long long n = 0;
-            return a.size() == 1 && ParseCount(a[0], n) ? std::string() : std::string("expected: frames N (N >= 0)");
+            return a.size() == 1 && ParseCount(a[0], n) && n <= kMaxFrames
+                       ? std::string()
+                       : "expected: frames N (0 to " + std::to_string(kMaxFrames) + ", a day of game time)";
         },
         [](App& app, const auto& a) {
             long long n = 0;
@@ -126,8 +133,9 @@ void AddBuiltins(DriverState& s) {
     s.commands["wait"] = {"wait SECONDS",
         [](const auto& a) {
             double v = 0;
-            return a.size() == 1 && ParseNumber(a[0], v) && v >= 0 ? std::string()
-                                                                    : std::string("expected: wait SECONDS (>= 0)");
+            return a.size() == 1 && ParseNumber(a[0], v) && v >= 0 && v <= kMaxWaitSeconds
+                       ? std::string()
+                       : std::string("expected: wait SECONDS (0 to 86400)");
         },
         [](App& app, const auto& a) {
             double seconds = 0;
@@ -149,18 +157,24 @@ void AddBuiltins(DriverState& s) {
         [](const auto& a) {
             double v = 0;
             const bool ok = a.size() == 1 && a[0].size() > 1 && (a[0][0] == '+' || a[0][0] == '=') &&
-                            ParseNumber(a[0].substr(1), v);
-            return ok ? std::string() : std::string("expected: clock +SECONDS or clock =UNIX_SECONDS");
+                            ParseNumber(a[0].substr(1), v) &&
+                            (a[0][0] == '=' ? Clock::InRange(v) : std::fabs(v) <= Clock::kMaxUnix);
+            return ok ? std::string()
+                      : std::string("expected: clock +SECONDS or clock =UNIX_SECONDS (years 1970 to 9999)");
         },
-        [](App&, const auto& a) {
+        [](App&, const auto& a) -> std::string {
             double v = 0;
             ParseNumber(a[0].substr(1), v);
+            const double target = a[0][0] == '+' ? Clock::UtcNowSeconds() + v : v;
+            if (!Clock::InRange(target)) {
+                return "the clock would leave the years 1970 to 9999";
+            }
             if (a[0][0] == '+') {
                 Clock::Advance(v);
             } else {
                 Clock::Set(v);
             }
-            return std::string();
+            return {};
         }};
     s.commands["pause"] = {"pause", [](const auto& a) { return Arity(a, 0, "pause"); },
         [](App& app, const auto&) { app.Pause(); return std::string(); }};
@@ -179,12 +193,20 @@ void AddBuiltins(DriverState& s) {
                        : std::string("expected: screenshot FILE.png");
         },
         [](App& app, const auto& a) {
-            return app.Screenshot(a[0]) ? std::string() : "cannot write " + a[0];
+            std::string why;
+            return app.Screenshot(a[0], &why) ? std::string() : why;
         }};
     s.commands["dump"] = {"dump KIND | dump node PATH | dump children PATH",
         [](const auto& a) {
             if (!a.empty() && (a[0] == "node" || a[0] == "children")) {
                 return a.size() >= 2 ? std::string() : "expected: dump " + a[0] + " PATH";
+            }
+            if (a.size() == 1 && State().dumps.count(a[0]) == 0) {
+                std::string kinds;
+                for (const auto& [kind, dump] : State().dumps) {
+                    kinds += (kinds.empty() ? "" : ", ") + kind;
+                }
+                return "no dump of kind '" + a[0] + "' (there are: " + kinds + ", node)";
             }
             return Arity(a, 1, "dump KIND");
         },
@@ -220,6 +242,11 @@ void Driver::SetNodeDescriber(NodeDescriber describer) {
 
 void Driver::SetCommandObserver(std::function<void(const std::vector<std::string>&)> observer) {
     State().observer = std::move(observer);
+}
+
+std::string Driver::DumpText(const nlohmann::json& doc) {
+    // Text from a save or a node name may hold any bytes: they come out as U+FFFD, never an abort.
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::vector<std::string> Driver::Split(const std::string& line) {
@@ -258,7 +285,7 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "dump" && args[0] == "node") {
-        out << "node " << DescribeNode(app, PathFrom(args, 1)).dump() << '\n';
+        out << "node " << DumpText(DescribeNode(app, PathFrom(args, 1))) << '\n';
         out.flush();
         return {};
     }
@@ -268,7 +295,7 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
         if (node == nullptr) {
             return "no node at " + path;
         }
-        out << "children " << nlohmann::json{{"path", path}, {"children", DriverPath::Children(*node)}}.dump() << '\n';
+        out << "children " << DumpText(nlohmann::json{{"path", path}, {"children", DriverPath::Children(*node)}}) << '\n';
         out.flush();
         return {};
     }
@@ -277,7 +304,7 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
         if (it == State().dumps.end()) {
             return "no dump of kind '" + args[0] + "'";
         }
-        out << args[0] << ' ' << it->second().dump() << '\n';
+        out << args[0] << ' ' << DumpText(it->second()) << '\n';
         out.flush();
         return {};
     }
@@ -291,8 +318,9 @@ void Driver::Frames(App& app, long long n) {
 }
 
 int Driver::ReadFile(const std::string& file, Script& lines) {
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "script: cannot read %s", file.c_str());
         return kExitSyntax;
     }
@@ -315,6 +343,9 @@ int Driver::ReadFile(const std::string& file, Script& lines) {
 int Driver::RunLines(App& app, const std::string& file, const Script& lines, std::ostream& out) {
     for (size_t i = 0; i < lines.size() && !app.QuitRequested(); ++i) {
         const std::string error = Run(app, lines[i], out);
+        if (!error.empty() && app.AbortStatus() != 0) {
+            break;   // the app ended the run and said why
+        }
         if (!error.empty()) {
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s:%zu: %s failed: %s", file.c_str(), i + 1, lines[i][0].c_str(),
                          error.c_str());
@@ -346,6 +377,9 @@ int Driver::RunStream(App& app, std::istream& in, std::ostream& out) {
         }
         error = Run(app, words, out);
         out.flush();
+        if (!error.empty() && app.AbortStatus() != 0) {
+            break;
+        }
         if (!error.empty()) {
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "stdin:%d: %s failed: %s", number, words[0].c_str(), error.c_str());
             app.Leave();

@@ -62,6 +62,8 @@ public:
     static std::string Check(const std::vector<std::string>& words);
     // Runs one checked command line; "" when fine.
     static std::string Run(App& app, const std::vector<std::string>& words, std::ostream& out);
+    // A dump's one line of JSON; invalid UTF-8 replaced, never thrown.
+    static std::string DumpText(const nlohmann::json& doc);
     // Advances the app by n frames, stopping early if it quits.
     static void Frames(App& app, long long n);
 };

@@ -12,6 +12,8 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +39,25 @@ std::string DefaultAssetDir() {
     return "assets";
 }
 
+// A whole decimal integer in [low, high]; nothing before or after it.
+template <class Int>
+bool ParseWhole(const std::string& text, Int low, Int high, Int& out) {
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, out);
+    return !text.empty() && ec == std::errc() && ptr == last && out >= low && out <= high;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
-    char rest = '\0';
-    return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    const size_t x = text.find('x');
+    return x != std::string::npos && ParseWhole(text.substr(0, x), 64, 8192, w) &&
+           ParseWhole(text.substr(x + 1), 64, 8192, h);
+}
+
+// Unix seconds (fractions allowed) within the clock's years 1970-9999; nan and inf are not.
+bool ParseClock(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && Clock::InRange(out);
 }
 
 // A whole number from `low` to `high`, said in words when it is not one.
@@ -101,19 +119,24 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     cli.add_option("--script", script, "Run a driver script (FILE, or - for standard input)");
     cli.add_option("--data-dir", dataDir, "Folder for saves and logs");
     cli.add_option("--assets", assetDir, "Finished asset folder (default: next to the binary, or the install's)");
-    cli.add_option("--seed", seed, "Seed of the random source");
-    cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds")
+    cli.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                char* end = nullptr;
-                const double value = std::strtod(text.c_str(), &end);
-                return text.empty() || *end != '\0' || !(value >= 0.0 && value <= 253402300799.0)
-                           ? "expects Unix seconds from 0 to 253402300799, not '" + text + "'"
-                           : "";
+                uint64_t value = 0;
+                return ParseWhole<uint64_t>(text, 0, UINT64_MAX, value)
+                           ? ""
+                           : "expects a whole number from 0 to 18446744073709551615, not '" + text + "'";
+            },
+            ""));
+    cli.add_option("--clock", clockStart, "Device clock at start, Unix seconds (years 1970 to 9999)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0;
+                return ParseClock(text, value) ? "" : "expects Unix seconds from 0 to 253402300799, not '" + text + "'";
             },
             ""));
     cli.add_option("--utc-offset", utcOffset, "Device time zone, seconds east of UTC")
-        ->check(WholeNumber(-50400, 50400, "seconds east of UTC"));
+        ->check(WholeNumber(-Clock::kMaxUtcOffset, Clock::kMaxUtcOffset, "seconds east of UTC"));
     cli.add_option("--setting", settings, "Override a setting, KEY=VALUE (repeatable)");
     cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(WholeNumber(1, 100000, "a number of rounds"));
     const CLI::Option* sizeOption = cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
@@ -223,6 +246,11 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     }
 
     App app(def);
+    // A shipped document that turns out broken when first loaded ends the run (its line is out).
+    Resources::SetBrokenHandler([&app](const std::string&) { app.Abort(Driver::kExitBrokenData); });
+    const struct DropHandler {
+        ~DropHandler() { Resources::SetBrokenHandler(nullptr); }
+    } dropHandler;
     if (!app.Open()) {
         return Driver::kExitFailed;
     }
@@ -244,9 +272,10 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         }
         const int status = launch.autoplay(app, *autoplay, std::cout);
         app.Leave();
-        return status;
+        return app.AbortStatus() != 0 ? app.AbortStatus() : status;
     }
-    return app.RunWindow();
+    const int status = app.RunWindow();
+    return app.AbortStatus() != 0 ? app.AbortStatus() : status;
 }
 
 } // namespace rt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace rt {
+
+// JSON from outside the program (saves, settings, tables, templates, listings), read with bounds:
+// nesting deeper than kMaxDepth and numbers that do not fit a double (1e400) are errors, like any
+// syntax error, so that nothing later recurses without end or converts an infinity.
+struct JsonText {
+    static constexpr int kMaxDepth = 128;
+
+    struct Error {
+        size_t offset = 0;   // byte offset of the offending character
+        std::string what;    // "expected ..., found ..." style text
+        // "line L, column C: what" for `text`.
+        std::string Describe(const std::string& text) const;
+        // "line L, column C".
+        std::string Where(const std::string& text) const;
+    };
+
+    // False (and `out` untouched) when `text` is not one bounded JSON document.
+    template <class Json>
+    static bool Parse(const std::string& text, Json& out, Error* error = nullptr) {
+        Error found;
+        if (!Check(text, found)) {
+            if (error != nullptr) {
+                *error = found;
+            }
+            return false;
+        }
+        out = Json::parse(text, nullptr, false);
+        return !out.is_discarded();
+    }
+
+    // Depth, syntax and number range, without building anything.
+    static bool Check(const std::string& text, Error& error);
+};
+
+} // namespace rt
