@@ -11,7 +11,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core
 )
 if [ "${1:-}" != play ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 sox dpkg-dev python3)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 sox dpkg-dev python3 clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -12,3 +12,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --preset asan "$@"
+# Each fuzz target for a few seconds, from the shipped seeds (scripts/fuzz.sh runs them longer).
+scripts/fuzz.sh "${ZORVIK_FUZZ_SECONDS:-5}"
