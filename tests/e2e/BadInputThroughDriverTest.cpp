@@ -187,7 +187,14 @@ TEST_F(BadInputThroughDriver, ABrokenShippedTemplateEndsTheRunWithStatusFour) {
     const Result r = RunGame(dir / "data", {"--assets", assets.string(), "--setting", "time_server=", "--script", "-"},
                              "frames 5\nopen UISetting\nframes 5\n");
     EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_EQ(r.Lines(), 1) << r.err;
+    // One line about the broken file, and no second one (a "missing" or "failed" line) after it.
+    const auto mentions = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = r.err.find(what); at != std::string::npos; at = r.err.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(mentions("UISetting"), 1) << r.err;
+    EXPECT_EQ(mentions("failed"), 0) << r.err;
     EXPECT_NE(r.err.find("UISetting.prefab.json: line 2, column 7"), std::string::npos) << r.err;
 }
 

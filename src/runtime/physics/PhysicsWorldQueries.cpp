@@ -103,7 +103,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RayCastAll(Vec2 origin, Vec2 direction, 
     const size_t inside = hits.size();
     for (const auto& [collider, hit] : callback.nearest) {
         const bool already = std::any_of(hits.begin(), hits.begin() + static_cast<long>(inside),
-                                         [collider](const RaycastHit2D& h) { return h.collider == collider; });
+                                         [c = collider](const RaycastHit2D& h) { return h.collider == c; });
         if (!already) {
             hits.push_back(hit);
         }
