@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string made = "/tmp/zorvik-fuzz-settings-" + std::to_string(::getpid());
         ::mkdir(made.c_str(), 0700);
         ::setenv("XDG_CONFIG_HOME", (made + "/no-user-config").c_str(), 1);
-        std::freopen("/dev/null", "w", stderr);
         return made;
     }();
     {

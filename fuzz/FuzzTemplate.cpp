@@ -4,14 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // The loader's one line on stderr per bad document is expected; keep the fuzzer's output clean.
-    static FILE* quiet = std::freopen("/dev/null", "w", stderr);
-    (void)quiet;
     rt::Template::FromText(text, "fuzz.prefab.json");
     return 0;
 }

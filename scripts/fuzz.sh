@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs each
 # for SECONDS (default 60), starting from seeds taken from the shipped files.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 5   or   scripts/fuzz.sh 600 template
-# Targets: save_record, config_table, template, settings, driver_script. A crash leaves its input
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 5   or   scripts/fuzz.sh 600 Template
+# Targets: SaveRecord, ConfigTable, Template, Settings, DriverScript. A crash leaves its input
 # as build/fuzz/crashes/<target>/crash-*, and the run exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(save_record config_table template settings driver_script)
+  targets=(SaveRecord ConfigTable Template Settings DriverScript)
 fi
 
 cmake --preset fuzz >/dev/null
@@ -19,11 +19,11 @@ cmake --build --preset fuzz
 work=build/fuzz
 seeds() {   # the shipped files each target reads, copied into its corpus
   case "$1" in
-    save_record) echo fuzz/seeds/save/* ;;
-    config_table) echo assets/Config/*.json assets/ModifiedLine/*.json ;;
-    template) echo assets/UI/Prefabs/*.json assets/Model/*/*.json assets/Scene/*.json tests/fixtures/*/*.prefab.json ;;
-    settings) echo assets/settings.json fuzz/seeds/settings/* ;;
-    driver_script) echo fuzz/seeds/script/* ;;
+    SaveRecord) echo fuzz/seeds/save/* ;;
+    ConfigTable) echo assets/Config/*.json assets/ModifiedLine/*.json ;;
+    Template) echo assets/UI/Prefabs/*.json assets/Model/*/*.json assets/Scene/*.json tests/fixtures/*/*.prefab.json ;;
+    Settings) echo assets/settings.json fuzz/seeds/settings/* ;;
+    DriverScript) echo fuzz/seeds/script/* ;;
   esac
 }
 
