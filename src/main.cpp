@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
     def.autoplayHelp = "A built-in bot plays that many gates";
     def.vibratorClass = AndroidVibrateCtrler::SystemUtilsClass;
     def.version = ZORVIK_VERSION;
+    def.storeMark = 0x5A52564B;   // "ZRVK": a database another program marked is never written into
     return rt::Launch(argc, argv, def);
 }

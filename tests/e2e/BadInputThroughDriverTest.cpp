@@ -83,16 +83,16 @@ TEST_F(BadInputThroughDriver, BadCommandLinesAndScriptsAreRefusedInOneLineBefore
         std::string said;   // part of the one line on stderr
     };
     const std::vector<Case> cases{
-        {{"--clock", "nan"}, "", 2, "--clock expects"},
-        {{"--clock", "inf"}, "", 2, "--clock expects"},
-        {{"--clock", "1e12"}, "", 2, "--clock expects"},
-        {{"--clock", "-1e300"}, "", 2, "--clock expects"},
-        {{"--clock", "9.2e18"}, "", 2, "--clock expects"},
-        {{"--clock", "1767225600x"}, "", 2, "--clock expects"},
-        {{"--utc-offset", "99999"}, "", 2, "--utc-offset expects"},
+        {{"--clock", "nan"}, "", 2, "--clock: expects"},
+        {{"--clock", "inf"}, "", 2, "--clock: expects"},
+        {{"--clock", "1e12"}, "", 2, "--clock: expects"},
+        {{"--clock", "-1e300"}, "", 2, "--clock: expects"},
+        {{"--clock", "9.2e18"}, "", 2, "--clock: expects"},
+        {{"--clock", "1767225600x"}, "", 2, "--clock: expects"},
+        {{"--utc-offset", "99999"}, "", 2, "--utc-offset: expects"},
         {{"--size", "540x960junk"}, "", 2, "--size expects"},
-        {{"--seed", "18446744073709551616"}, "", 2, "--seed expects"},
-        {{"--seed", "-1"}, "", 2, "--seed expects"},
+        {{"--seed", "18446744073709551616"}, "", 2, "--seed: expects"},
+        {{"--seed", "-1"}, "", 2, "--seed: expects"},
         {{}, "frames 100000000000\n", 2, "frames N (0 to 5184000"},
         {{}, "wait 1e9\n", 2, "wait SECONDS (0 to 86400)"},
         {{}, "wait 1e300\n", 2, "wait SECONDS"},
@@ -166,36 +166,50 @@ TEST_F(BadInputThroughDriver, HostileSavesAndSettingsNeitherCrashNorOverflow) {
     EXPECT_EQ(save["Bytes"], "f\xEF\xBF\xBDo");                 // the bad byte comes out as U+FFFD
 }
 
-TEST_F(BadInputThroughDriver, ABrokenShippedTemplateEndsTheRunWithStatusFour) {
-    // The real assets, with one screen's template broken.
-    const fs::path assets = dir / "assets";
-    const fs::path real = ZORVIK_ASSETS_DIR;
-    fs::create_directories(assets / "UI" / "Prefabs");
+// `real` mirrored under `out` by symbolic links, but for `rel`, a file of its own holding `text`.
+void MirrorWith(const fs::path& real, const fs::path& out, const fs::path& rel, const std::string& text) {
+    fs::create_directories(out);
+    const fs::path first = *rel.begin();
     for (const auto& entry : fs::directory_iterator(real)) {
-        if (entry.path().filename() != "UI") fs::create_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != first) fs::create_symlink(entry.path(), out / entry.path().filename());
     }
-    for (const auto& entry : fs::directory_iterator(real / "UI")) {
-        if (entry.path().filename() != "Prefabs") fs::create_symlink(entry.path(), assets / "UI" / entry.path().filename());
+    if (std::next(rel.begin()) == rel.end()) {
+        std::ofstream(out / rel) << text;
+    } else {
+        MirrorWith(real / first, out / first, rel.lexically_relative(first), text);
     }
-    for (const auto& entry : fs::directory_iterator(real / "UI" / "Prefabs")) {
-        fs::create_symlink(entry.path(), assets / "UI" / "Prefabs" / entry.path().filename());
-    }
-    fs::remove(assets / "UI" / "Prefabs" / "UISetting.prefab.json");
-    std::ofstream(assets / "UI" / "Prefabs" / "UISetting.prefab.json") << "{\"name\": \"UISetting\",\n \"x\": 1e400}";
+}
 
-    ASSERT_EQ(RunGame(dir / "data", Standard(), "frames 2\n").status, 0);
-    const Result r = RunGame(dir / "data", {"--assets", assets.string(), "--setting", "time_server=", "--script", "-"},
-                             "frames 5\nopen UISetting\nframes 5\n");
-    EXPECT_EQ(r.status, 4) << r.err;
-    // One line about the broken file, and no second one (a "missing" or "failed" line) after it.
-    const auto mentions = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = r.err.find(what); at != std::string::npos; at = r.err.find(what, at + 1)) ++n;
-        return n;
+TEST_F(BadInputThroughDriver, ABrokenShippedDocumentEndsTheRunWithStatusFourInOneLine) {
+    struct Case {
+        std::string file;     // under the asset folder
+        std::string text;     // what it holds instead
+        std::string script;   // what makes the game read it
+        std::string said;     // the file and the position
     };
-    EXPECT_EQ(mentions("UISetting"), 1) << r.err;
-    EXPECT_EQ(mentions("failed"), 0) << r.err;
-    EXPECT_NE(r.err.find("UISetting.prefab.json: line 2, column 7"), std::string::npos) << r.err;
+    const std::string buy = "frames 10\nopen UIShopping\nwait 1\nstore next ok\n"
+                            "tap UIShopping/Dynamic/Scroll View/Viewport/Content/Ads Remove/Ads_Remove_Btn\nwait 2\n";
+    const std::vector<Case> cases{
+        {"UI/Prefabs/UISetting.prefab.json", "{\"name\": \"UISetting\",\n \"x\": 1e400}",
+         "frames 5\nopen UISetting\nframes 5\n", "UISetting.prefab.json: line 2, column 7"},
+        {"Config/CarConfig.json", "{\"buyCar\": " + std::string(200, '[') + std::string(200, ']') + "}", "frames 5\n",
+         "CarConfig.json: line 1, column 139: nesting deeper than 128 levels"},
+        {"Store/Listings.json", "{\"products\": [", buy, "Listings.json: line 1, column 15"},
+    };
+    ASSERT_EQ(RunGame(dir / "data", Standard(), "frames 2\n").status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path assets = dir / "assets";
+        fs::remove_all(assets);
+        MirrorWith(ZORVIK_ASSETS_DIR, assets, c.file, c.text);
+        const Result r = RunGame(dir / "data", {"--assets", assets.string(), "--setting", "time_server=", "--script", "-"},
+                                 c.script);
+        EXPECT_EQ(r.status, 4) << r.err;
+        // One line about the broken file, and no second one (a "missing", "no product" or
+        // "failed" line) after it.
+        EXPECT_EQ(r.Lines(), 1) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
 }
 
 } // namespace

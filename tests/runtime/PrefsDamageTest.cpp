@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,9 +43,13 @@ void Sql(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The mark a program puts on its stores ("TEST").
+constexpr int32_t kMark = 0x54455354;
+
 class PrefsDamageTest : public ::testing::Test {
 public:
     void SetUp() override {
+        rt::Prefs::SetMark(kMark);
         dir = fs::temp_directory_path() / ("zorvik-prefs-damage-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -52,6 +57,7 @@ public:
     }
     void TearDown() override {
         rt::Prefs::Close();
+        rt::Prefs::SetMark(0);
         fs::remove_all(dir);
     }
 
@@ -111,6 +117,12 @@ TEST_F(PrefsDamageTest, DamagedStoreGoesOnFromTheLastSaveAndSavesAgain) {
         {"a view named prefs",
          [](auto& t) { t.Foreign("CREATE TABLE t (key, value); CREATE VIEW prefs AS SELECT * FROM t"); }, "410", true},
         {"foreign database", [](auto& t) { t.Foreign("CREATE TABLE notes (text); INSERT INTO notes VALUES ('x')"); },
+         "410", true},
+        {"foreign mark on the same table",
+         [](auto& t) {
+             t.Foreign("PRAGMA application_id=1; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                       "WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', '7')");
+         },
          "410", true},
         {"a folder in its place",
          [](auto& t) {
@@ -190,6 +202,15 @@ TEST_F(PrefsDamageTest, ClosingFoldsTheLogIntoTheMainFile) {
     rt::Prefs::SetString("loose", "1");
     rt::Prefs::Close();
     EXPECT_FALSE(fs::exists(dir / "prefs.db-wal"));
+    // Marked as the program's.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* mark = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &mark, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mark), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(mark, 0), kMark);
+    sqlite3_finalize(mark);
+    sqlite3_close(db);
     // The backup is a whole store of its own.
     fs::remove(file);
     fs::rename(dir / "prefs.db.bak", file);

@@ -17,6 +17,7 @@
 #include "save/CurrencyType.h"
 #include "save/Gate.h"
 #include "save/PlayerDataManager.h"
+#include "io/DataFolder.h"
 #include "io/Settings.h"
 #include "ui/Button.h"
 #include "ui/GuideMask.h"
@@ -25,11 +26,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // The bot plays like a player who knows the screens: it only acts through the driver's own
@@ -465,8 +467,14 @@ private:
         line["weapons"] = weapons;
         line["note"] = log.note;
         line.update(probe.Summary());
-        std::ofstream file(rt::Paths::DataDir() + "/autoplay.jsonl", std::ios::app);
-        file << line.dump() << "\n";
+        // Never through a symbolic link left in the data folder; names from assets may hold any bytes.
+        const std::string text = rt::Driver::DumpText(line) + "\n";
+        const int fd = rt::DataFolder::OpenOwned(rt::Paths::DataDir() + "/autoplay.jsonl", O_WRONLY | O_APPEND | O_CREAT);
+        if (fd >= 0) {
+            const ssize_t wrote = ::write(fd, text.data(), text.size());
+            static_cast<void>(wrote);   // a lost line of the bot's log is no reason to stop playing
+            ::close(fd);
+        }
     }
 
     void Report(int index, int stage, int gateNumber, const GateLog& log) {

@@ -67,12 +67,14 @@ void DesktopStore::LoadListings() {
     JsonText::Error bad;
     if (!JsonText::Parse(asset->text, doc, &bad)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: %s", asset->file.c_str(), bad.Describe(asset->text).c_str());
+        listingsBroken = true;
         Resources::ReportBroken(asset->file);
         return;
     }
     if (!doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: %s: expected {\"products\": [{\"id\", \"title\", \"price\"}, ...]}",
                      asset->file.c_str());
+        listingsBroken = true;
         Resources::ReportBroken(asset->file);
         return;
     }
@@ -117,7 +119,9 @@ void DesktopStore::Pay(const std::string& productId, bool consumable) {
     }
     const Product* product = FindProduct(productId);
     if (product == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: no product %s in the store's listings", productId.c_str());
+        if (!listingsBroken) {   // a broken file was named once already
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "store: no product %s in the store's listings", productId.c_str());
+        }
         Post("OnAccomplish", std::to_string(StoreCode::ItemUnavailable));
         return;
     }

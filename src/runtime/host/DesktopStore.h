@@ -91,6 +91,7 @@ private:
     DesktopStoreDef def;
     bool headless = false;
     bool listingsLoaded = false;
+    bool listingsBroken = false;   // the file was there and could not be read (said once)
     std::map<std::string, Product> listings;
     std::set<std::string> owned;
     std::optional<Asking> asking;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +54,12 @@ Store& S() {
 // Prefs survive an in-process restart only on disk: the next use reopens the file.
 const StaticReset resetPrefs{[] { Prefs::Close(); }};
 
-// Marks the file as this game's store ("ZRVK"): anything else in its place is never written into.
-constexpr int kApplicationId = 0x5A52564B;
+// The program's mark on its stores (SQLite's application id): a database with another one is never
+// written into. Set once at launch; 0 leaves stores unmarked.
+int32_t& Mark() {
+    static int32_t mark = 0;
+    return mark;
+}
 constexpr const char* kSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
 
@@ -175,7 +180,7 @@ std::string CheckOwner(sqlite3* db, bool& empty) {
         return {};
     }
     // Stores made before the mark have the table and no mark.
-    if ((appId != 0 && appId != kApplicationId) || (appId == 0 && (rows != 1 || !ours))) {
+    if ((appId != 0 && appId != Mark()) || (appId == 0 && (rows != 1 || !ours))) {
         return "it is another program's database";
     }
     if (rows != 1 || !ours) {
@@ -213,7 +218,7 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, bool& readOnly, s
         // take back every save since the last one, not just the newest. FULL syncs once a save.
         // The journal mode cannot change inside a transaction; the rest of the set-up is one.
         const std::string setup = "BEGIN IMMEDIATE; " + std::string(empty ? kSchema : "SELECT 1") +
-                                  "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
+                                  "; PRAGMA application_id=" + std::to_string(Mark()) + "; COMMIT";
         const bool configured =
             (QueryText(db, "PRAGMA journal_mode=WAL") == "wal" || file == ":memory:") &&
             Exec(db, "PRAGMA synchronous=FULL") && Exec(db, setup.c_str());
@@ -368,6 +373,10 @@ void BindText(sqlite3_stmt* st, int index, const std::string& text) {
 
 std::string Prefs::DefaultFile() {
     return Paths::DataDir() + "/prefs.db";
+}
+
+void Prefs::SetMark(int32_t applicationId) {
+    Mark() = applicationId;
 }
 
 bool Prefs::Open(const std::string& file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     // stderr. A read-only file is loaded and never written. If nothing can be opened the store
     // runs in memory for this run and says so; false then.
     static bool Open(const std::string& file);
+    // The program's mark on the stores it makes (SQLite's application id, e.g. four letters): a
+    // database that carries another mark is another program's and never written into. 0 (the
+    // default) leaves stores unmarked. Set before the first use; kept across restarts.
+    static void SetMark(int32_t applicationId);
     // <data folder>/prefs.db.
     static std::string DefaultFile();
     // Folds the log into the main file and brings the backup up to date, then closes.

@@ -206,7 +206,7 @@ void AddBuiltins(DriverState& s) {
                 for (const auto& [kind, dump] : State().dumps) {
                     kinds += (kinds.empty() ? "" : ", ") + kind;
                 }
-                return "no dump of kind '" + a[0] + "' (there are: " + kinds + ", node)";
+                return "no dump of kind '" + a[0] + "' (there are: " + kinds + ", node, children)";
             }
             return Arity(a, 1, "dump KIND");
         },

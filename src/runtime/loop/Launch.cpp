@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "host/Vibration.h"
 #include "io/DataFolder.h"
+#include "io/Prefs.h"
 #include "io/Resources.h"
 #include "io/Settings.h"
 #include "loop/App.h"
@@ -141,6 +142,8 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(WholeNumber(1, 100000, "a number of rounds"));
     const CLI::Option* sizeOption = cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
     cli.add_flag("--verbose", verbose, "Also log vibration, ads, the store and the time server (or ZORVIK_LOG=debug)");
+    // One line for a bad option, as for every other bad input.
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + " (see --help)\n"; });
     if (!launch.version.empty()) {
         cli.set_version_flag("--version", launch.name + " " + launch.version);
     }
@@ -181,6 +184,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     }
     Resources::SetRoot(def.assetDir);
     Paths::SetAppFolder(launch.name);
+    Prefs::SetMark(launch.storeMark);
     Vibration::SetDesktopClass(launch.vibratorClass);
     Settings::Load(def.assetDir);
     for (const std::string& kv : settings) {

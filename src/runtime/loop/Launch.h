@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -25,6 +26,8 @@ struct LaunchDef {
     int demoRounds = 10;
     // What --version prints.
     std::string version;
+    // The mark on the save store (SQLite's application id); 0 leaves it unmarked.
+    int32_t storeMark = 0;
 };
 
 // Parses and checks the whole command line before anything is made, sets up clock, seed,
