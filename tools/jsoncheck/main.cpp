@@ -2,31 +2,13 @@
 // Copies a JSON document into the finished asset folder after checking that it parses, so a
 // broken table or template stops the build with its file, line and column instead of failing
 // at run time.
-#include <nlohmann/json.hpp>
+#include "io/JsonText.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-namespace {
-
-// Parse errors come with a byte offset; people read lines and columns.
-void LineAndColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -44,14 +26,9 @@ int main(int argc, char** argv) {
     buffer << in.rdbuf();
     const std::string text = buffer.str();
 
-    try {
-        const nlohmann::json document = nlohmann::json::parse(text);
-        static_cast<void>(document);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 0;
-        size_t column = 0;
-        LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::fprintf(stderr, "%s:%zu:%zu: not valid JSON: %s\n", input.c_str(), line, column, e.what());
+    rt::JsonText::Error error;
+    if (!rt::JsonText::Check(text, error)) {
+        std::fprintf(stderr, "%s: %s: not valid JSON\n", input.c_str(), error.Describe(text).c_str());
         return 1;
     }
 
