@@ -216,6 +216,10 @@ private:
         if (node == nullptr || !node->ActiveInHierarchy()) {
             return false;
         }
+        // The bot watches every ad to its end. In a window the desktop stand-in would wait for
+        // its close button, which the bot never looks for: ask for a watched ad that closes
+        // itself (what headless does anyway; a host mediation just refuses the command).
+        Run({"ad", "next", "ok"});
         lastRefusal = Run({"tap", path});
         if (lastRefusal.empty()) {
             lastPressed = path;
