@@ -1,5 +1,6 @@
 #include "data/ConfigManager.h"
 
+#include "data/ConfigJson.h"
 #include "io/Resources.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "data/CarConfig.h"
 #include "data/CheckConfig.h"
+#include "data/ConfigJson.h"
 #include "data/ShowConfig.h"
 #include "data/UpgradeConfig.h"
 #include "data/WorldBossConfig.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <string>
 #include <vector>
 
@@ -60,12 +58,3 @@ struct CarConfig {
     std::vector<CarAll> carAll{};
     std::vector<CarUnlock> carUnlock{};
 };
-
-ZORVIK_JSON_RECORD(PointType, one, two, three)
-ZORVIK_JSON_RECORD(BuyCar, _id, purchase, price, pointType)
-ZORVIK_JSON_RECORD(BringWeapon, bringWeaponSite, bringWeaponID)
-ZORVIK_JSON_RECORD(BonusValue, id, value)
-ZORVIK_JSON_RECORD(CarAll, id, life, weight, defense, speed, bring, bringWeapon, specialAttributes,
-                   introduce, bonusValue)
-ZORVIK_JSON_RECORD(CarUnlock, taskId, openTask, carId, nextTaskId)
-ZORVIK_JSON_RECORD(CarConfig, buyCar, carAll, carUnlock)

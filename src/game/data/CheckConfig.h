@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <string>
 #include <vector>
 
@@ -47,9 +45,3 @@ struct CheckConfig {
     std::vector<CheckPoin> checkPoin{};
     std::vector<Map> map{};
 };
-
-ZORVIK_JSON_RECORD(EW, weaponPoint, weaponID, attack)
-ZORVIK_JSON_RECORD(CheckPoin, id, carID, life, defense, attack, weight, pointType, name, pointCount, ew,
-                   time, map, awardid, award, debris, buy, buyMoney)
-ZORVIK_JSON_RECORD(Map, id, mapName, existMapBuff, mapIntroduce, attack)
-ZORVIK_JSON_RECORD(CheckConfig, checkPoin, map)

@@ -1,6 +1,7 @@
 #include "data/ConfigManager.h"
 
 #include "app/ResourcesManager.h"
+#include "data/ConfigJson.h"
 #include "io/JsonText.h"
 #include "io/Resources.h"
 #include "save/Escaping.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <string>
 #include <vector>
 
@@ -34,8 +32,3 @@ struct RewardConfig {
     std::vector<Buff> buff{};
     std::vector<EnemyName> name{};
 };
-
-ZORVIK_JSON_RECORD(AwardList, id, awardType, awardID)
-ZORVIK_JSON_RECORD(Buff, id, buffType, chinaBuffName, buffName, buffIcon, buffEffect)
-ZORVIK_JSON_RECORD(EnemyName, id, name)
-ZORVIK_JSON_RECORD(RewardConfig, awardList, buff, name)

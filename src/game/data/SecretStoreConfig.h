@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <string>
 #include <vector>
 
@@ -19,6 +17,3 @@ struct secretStoren {
 struct SecretStoreConfig {
     std::vector<secretStoren> SecretStoren{};
 };
-
-ZORVIK_JSON_RECORD(secretStoren, id, buyType, moneyPrice, videoPrice, label, labelIcon)
-ZORVIK_JSON_RECORD(SecretStoreConfig, SecretStoren)

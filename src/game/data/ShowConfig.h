@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <vector>
 
 // A weapon with its mount type and whether the player has seen it.
@@ -22,7 +20,3 @@ struct ShowConfig {
     std::vector<WeaponShow> weaponShow{};
     std::vector<::carShow> carShow{};
 };
-
-ZORVIK_JSON_RECORD(WeaponShow, id, reveal, weaponType)
-ZORVIK_JSON_RECORD(carShow, id, reveal)
-ZORVIK_JSON_RECORD(ShowConfig, weaponShow, carShow)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <vector>
 
 // One rung of a player-property ladder.
@@ -37,8 +35,3 @@ struct UpgradeConfig {
     std::vector<BuffWeaponUpgrade> buffWeaponUpgrade{};
     std::vector<WeaponUpgrade> weaponUpgrade{};
 };
-
-ZORVIK_JSON_RECORD(Property, propertyType, level, upgradeType, upgradeValue, expenditure)
-ZORVIK_JSON_RECORD(WeaponUpgrade, weaponID, level, upgradeType, upgradeAttack, expenditure)
-ZORVIK_JSON_RECORD(BuffWeaponUpgrade, buffWeaponID, level, buffUpgradeType, buffUpgradeAttack, buffExpenditure)
-ZORVIK_JSON_RECORD(UpgradeConfig, property, buffWeaponUpgrade, weaponUpgrade)

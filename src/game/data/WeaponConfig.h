@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <string>
 #include <vector>
 
@@ -49,10 +47,3 @@ struct WeaponConfig {
     std::vector<Weapon> weapon{};
     std::vector<BuyWeapon> buyWeapon{};
 };
-
-ZORVIK_JSON_RECORD(BuffAttributes, id, duration)
-ZORVIK_JSON_RECORD(BuffWeapon, _id, buffType, cd, introduce, buffAttributes)
-ZORVIK_JSON_RECORD(SpecialAttributes, id, value, duration, probability)
-ZORVIK_JSON_RECORD(Weapon, _id, special, introduce, specialAttributes)
-ZORVIK_JSON_RECORD(BuyWeapon, _id, purchase, price)
-ZORVIK_JSON_RECORD(WeaponConfig, buffWeapon, weapon, buyWeapon)

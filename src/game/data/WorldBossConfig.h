@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CheckConfig.h"
-#include "data/JsonRecord.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +25,3 @@ struct WorldBoss {
 struct WorldBossConfig {
     std::vector<WorldBoss> worldBoss{};
 };
-
-ZORVIK_JSON_RECORD(WorldBoss, bossId, life, defense, name, pointCount, ew, time, map, awardType, award,
-                   rewardType, rewardID)
-ZORVIK_JSON_RECORD(WorldBossConfig, worldBoss)

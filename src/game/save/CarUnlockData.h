@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CarConfig.h"
-#include "data/JsonRecord.h"
 
 #include <vector>
 
@@ -12,5 +11,3 @@ struct CarUnlockData {
     bool isFinish = false;                // the chain is finished
     std::vector<CarUnlock> carUnlock;
 };
-
-ZORVIK_JSON_RECORD(CarUnlockData, isShake, unlockCount, isFinish, carUnlock)

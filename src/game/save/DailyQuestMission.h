@@ -1,12 +1,8 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 // Today's quest: 30 fights in a mystery-shop day.
 struct DailyQuestMission {
     int count = 0;             // fights counted today
     bool isComplete = false;
     bool isReceive = false;    // reward collected
 };
-
-ZORVIK_JSON_RECORD(DailyQuestMission, count, isComplete, isReceive)

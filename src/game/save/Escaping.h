@@ -2,6 +2,7 @@
 
 #include "data/JsonRecord.h"
 #include "io/JsonText.h"
+#include "save/SaveJson.h"
 
 #include <nlohmann/json.hpp>
 

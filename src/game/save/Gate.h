@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <vector>
 
 // Result mark of one gate of the current row.
@@ -21,7 +19,3 @@ struct Gate {
     bool failBack = false;         // sent back after a lost boss fight
     bool gameClear = false;        // the last gate is cleared
 };
-
-ZORVIK_JSON_RECORD(GateShow, gate)
-ZORVIK_JSON_RECORD(Gate, stage, gateNumber, seeBoos, getDebris, show, beyondStage, beyondGateNumber, failBack,
-                   gameClear)

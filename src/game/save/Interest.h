@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 // The bonus round's length and cool-down.
 struct Interest {
     int number = 0;            // s, length of a bonus round; at least 30 after loading
@@ -10,5 +8,3 @@ struct Interest {
     long long recordTime = 0;  // Unix s when residueTime was last brought up to date
     int interest = 0;          // InterestEnum of the next round
 };
-
-ZORVIK_JSON_RECORD(Interest, number, day, residueTime, recordTime, interest)

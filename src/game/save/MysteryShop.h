@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 #include <vector>
 
 // A weapon the mystery shop may still offer.
@@ -30,8 +28,3 @@ struct MysteryShop {
     std::vector<MysteryShopGoods> goods;          // today's offer
     std::vector<MysteryShopWeaponDebri> debris;   // today's video counts
 };
-
-ZORVIK_JSON_RECORD(MysteryShopAllId, id, buyType)
-ZORVIK_JSON_RECORD(MysteryShopGoods, id, buyType, isBuy)
-ZORVIK_JSON_RECORD(MysteryShopWeaponDebri, id, number)
-ZORVIK_JSON_RECORD(MysteryShop, data, all, goods, debris)

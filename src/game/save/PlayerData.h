@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
 #include "save/Gate.h"
 #include "save/TimeRecords.h"
 
@@ -100,80 +99,3 @@ struct PlayerData {
     std::vector<PlayerGuide> playerGuide;
     GuideIndex guideIndex;
 };
-
-ZORVIK_JSON_RECORD(GameAudio, isMusic, isSound)
-ZORVIK_JSON_RECORD(PlayerProperty, propertyType, propertylevel)
-ZORVIK_JSON_RECORD(EquipWeapon, weaponType, weaponId)
-ZORVIK_JSON_RECORD(PlayerHoldCar, id, weapons)
-ZORVIK_JSON_RECORD(PlayerCarDebri, carId, carDebri)
-ZORVIK_JSON_RECORD(PlayerHoldWeapon, weaponId, weaponType, weaponLevel)
-ZORVIK_JSON_RECORD(PlayerWeaponDebri, weaponId, weaponDebri)
-ZORVIK_JSON_RECORD(PlayerObtainNoobMissionReward, hasGetReward, playerHasCheck)
-ZORVIK_JSON_RECORD(RollingData, rollCoins, rollMat)
-ZORVIK_JSON_RECORD(ShoppingData, chrismasPurchase, OneTimeOfferPurchase)
-ZORVIK_JSON_RECORD(PlayerGuide, guiStage, hasDown)
-ZORVIK_JSON_RECORD(GuideIndex, guiIndex)
-
-// Written by hand for the one nullable string: a null name stays null both ways.
-template <class BasicJson, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0>
-void from_json(const BasicJson& json, PlayerData& record) {
-    using json_record::ReadMember;
-    json_record::RequireObject(json);
-    ReadMember(json, "money", record.money);
-    ReadMember(json, "strongFossil", record.strongFossil);
-    const auto name = json.find("name");
-    if (name != json.end() && !name->is_null()) {
-        std::string text;
-        ReadMember(json, "name", text);
-        record.name = std::move(text);
-    }
-    ReadMember(json, "gate", record.gate);
-    ReadMember(json, "audio", record.audio);
-    ReadMember(json, "isAdv", record.isAdv);
-    ReadMember(json, "property", record.property);
-    ReadMember(json, "selectCar", record.selectCar);
-    ReadMember(json, "holdCar", record.holdCar);
-    ReadMember(json, "carDebri", record.carDebri);
-    ReadMember(json, "holdWeapon", record.holdWeapon);
-    ReadMember(json, "weaponDebri", record.weaponDebri);
-    ReadMember(json, "obtainReward", record.obtainReward);
-    ReadMember(json, "isAgain", record.isAgain);
-    ReadMember(json, "isRestart", record.isRestart);
-    ReadMember(json, "rollingData", record.rollingData);
-    ReadMember(json, "shoppingData", record.shoppingData);
-    ReadMember(json, "resetTime", record.resetTime);
-    ReadMember(json, "firstLogon", record.firstLogon);
-    ReadMember(json, "playerGuide", record.playerGuide);
-    ReadMember(json, "guideIndex", record.guideIndex);
-}
-
-template <class BasicJson, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJson>::value, int> = 0>
-void to_json(BasicJson& json, const PlayerData& record) {
-    using json_record::WriteMember;
-    json = BasicJson::object();
-    WriteMember(json, "money", record.money);
-    WriteMember(json, "strongFossil", record.strongFossil);
-    if (record.name) {
-        WriteMember(json, "name", *record.name);
-    } else {
-        json["name"] = nullptr;
-    }
-    WriteMember(json, "gate", record.gate);
-    WriteMember(json, "audio", record.audio);
-    WriteMember(json, "isAdv", record.isAdv);
-    WriteMember(json, "property", record.property);
-    WriteMember(json, "selectCar", record.selectCar);
-    WriteMember(json, "holdCar", record.holdCar);
-    WriteMember(json, "carDebri", record.carDebri);
-    WriteMember(json, "holdWeapon", record.holdWeapon);
-    WriteMember(json, "weaponDebri", record.weaponDebri);
-    WriteMember(json, "obtainReward", record.obtainReward);
-    WriteMember(json, "isAgain", record.isAgain);
-    WriteMember(json, "isRestart", record.isRestart);
-    WriteMember(json, "rollingData", record.rollingData);
-    WriteMember(json, "shoppingData", record.shoppingData);
-    WriteMember(json, "resetTime", record.resetTime);
-    WriteMember(json, "firstLogon", record.firstLogon);
-    WriteMember(json, "playerGuide", record.playerGuide);
-    WriteMember(json, "guideIndex", record.guideIndex);
-}

@@ -7,5 +7,3 @@ struct TimeData {
     FirstLogon _firstLogon;
     SavedZeroTime _resetTime;
 };
-
-ZORVIK_JSON_RECORD(TimeData, _firstLogon, _resetTime)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 // The day last seen.
 struct SavedZeroTime {
     long long savedTime = 0;   // ticks of the local midnight that began it
@@ -11,6 +9,3 @@ struct SavedZeroTime {
 struct FirstLogon {
     long long firstLogonTime = 0;   // ticks: network time of the first run + 18 h
 };
-
-ZORVIK_JSON_RECORD(SavedZeroTime, savedTime)
-ZORVIK_JSON_RECORD(FirstLogon, firstLogonTime)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-
 // The world-boss event, once per player.
 struct WorldBossData {
     int hp = 0;                          // the boss's remaining health
@@ -13,6 +11,3 @@ struct WorldBossData {
     long long logonTime = 0;             // Unix s of the first run
     long long recordTime = 0;            // Unix s when cd was last brought up to date
 };
-
-ZORVIK_JSON_RECORD(WorldBossData, hp, cd, isEndBoss, isOpenBoss, openBossRemainingTimeOn,
-                   defeatBoosRemainingTimeOn, logonTime, recordTime)
