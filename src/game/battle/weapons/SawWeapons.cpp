@@ -88,23 +88,7 @@ void SawWeapon::Cut() {
     }
 }
 
-void SawWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
-    if (WeaponKit::IsRival(other, isPlayer)) {
-        ++touching;
-    }
-    Touch(other);
-}
-
-void SawWeapon::OnTriggerStay2D(rt::Collider2D* other) {
-    Touch(other);
-}
-
-void SawWeapon::OnTriggerExit2D(rt::Collider2D* other) {
-    if (!WeaponKit::IsRival(other, isPlayer) || touching == 0) {
-        return;
-    }
-    if (--touching == 0) {
-        WeaponKit::Stop(attackAudio.Get());
-        WeaponKit::Show(obj, false);
-    }
+void SawWeapon::Parted() {
+    WeaponKit::Stop(attackAudio.Get());
+    WeaponKit::Show(obj, false);
 }

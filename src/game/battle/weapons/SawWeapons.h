@@ -1,8 +1,7 @@
 #pragma once
 
-#include "battle/FightMember.h"
+#include "battle/weapons/ContactWeapon.h"
 #include "core/Handle.h"
-#include "physics/CollisionListener.h"
 
 namespace rt {
 class Animator;
@@ -22,7 +21,7 @@ struct SawDef {
     bool breaksDefence = false;                         // reads probability / value from its row
 };
 
-class SawWeapon : public FightMember, public rt::CollisionListener {
+class SawWeapon : public ContactWeapon {
 public:
     explicit SawWeapon(const SawDef& def) : def(def), moveTime(def.hitInterval) {}
 
@@ -32,15 +31,12 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnTriggerEnter2D(rt::Collider2D* other) override;
-    void OnTriggerStay2D(rt::Collider2D* other) override;
-    void OnTriggerExit2D(rt::Collider2D* other) override;
-
     int Probability() const { return probability; }
     int Value() const { return value; }
 
 private:
-    void Touch(rt::Collider2D* other);
+    void Touch(rt::Collider2D* other) override;
+    void Parted() override;
     void Cut();
 
     const SawDef def;
@@ -52,7 +48,6 @@ private:
     float moveTime;                      // s until the next cut may land; keeps falling
     int probability = 0;                 // percent, from the special row
     int value = 0;                       // percent of the defence ignored
-    int touching = 0;
 };
 
 class Weapon_50001 : public SawWeapon {

@@ -26,7 +26,7 @@ void SpinnerWeapon::ChangeGame() {
         }
         obj.Reset(effect);
     }
-    WeaponKit::Show(obj, touching > 0);
+    WeaponKit::Show(obj, Touching());
 }
 
 void SpinnerWeapon::EndGame() {
@@ -59,23 +59,7 @@ void SpinnerWeapon::Touch(rt::Collider2D* other) {
     moveTime = 0.0f;
 }
 
-void SpinnerWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
-    if (WeaponKit::IsRival(other, isPlayer)) {
-        ++touching;
-    }
-    Touch(other);
-}
-
-void SpinnerWeapon::OnTriggerStay2D(rt::Collider2D* other) {
-    Touch(other);
-}
-
-void SpinnerWeapon::OnTriggerExit2D(rt::Collider2D* other) {
-    if (!WeaponKit::IsRival(other, isPlayer) || touching == 0) {
-        return;
-    }
-    if (--touching == 0) {
-        WeaponKit::Show(obj, false);
-        WeaponKit::Stop(attackAudio.Get());
-    }
+void SpinnerWeapon::Parted() {
+    WeaponKit::Show(obj, false);
+    WeaponKit::Stop(attackAudio.Get());
 }

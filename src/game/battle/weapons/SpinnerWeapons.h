@@ -1,8 +1,7 @@
 #pragma once
 
-#include "battle/FightMember.h"
+#include "battle/weapons/ContactWeapon.h"
 #include "core/Handle.h"
-#include "physics/CollisionListener.h"
 
 namespace rt {
 class AudioSource;
@@ -18,7 +17,7 @@ struct SpinnerDef {
     float liftY = 3.0f;                          // impulse, AddForce(0, y)
 };
 
-class SpinnerWeapon : public FightMember, public rt::CollisionListener {
+class SpinnerWeapon : public ContactWeapon {
 public:
     explicit SpinnerWeapon(const SpinnerDef& def) : def(def), moveTime(def.hitInterval) {}
 
@@ -27,20 +26,15 @@ public:
     void EndGame() override;
 
     void Update() override;
-    void OnTriggerEnter2D(rt::Collider2D* other) override;
-    void OnTriggerStay2D(rt::Collider2D* other) override;
-    void OnTriggerExit2D(rt::Collider2D* other) override;
-
-
 private:
-    void Touch(rt::Collider2D* other);
+    void Touch(rt::Collider2D* other) override;
+    void Parted() override;
 
     const SpinnerDef def;
     int attack = 0;
     rt::Handle<rt::Node> obj;   // hit effect, under the mount node (the blade turns)
     float moveTime;             // s since the last hit
     rt::Handle<rt::AudioSource> attackAudio;
-    int touching = 0;           // rival colliders inside the trigger
 };
 
 class Weapon_10004 : public SpinnerWeapon {
