@@ -34,17 +34,17 @@ protected:
         MakeArena();
     }
 
-    rt::Node* PlayerWith(int weaponId) {
+    rt::Node* PlayerWith(int weaponId, float x = -4.0f) {
         PlayerDataManager* data = PlayerDataManager::Initial();
         data->AddCar(10001);
         data->AddWeapon(weaponId, 2);
         data->CarEquipWeapon(10001, 2, weaponId);
-        return BuildPlayer(10001, {-4.0f, 0.7f});
+        return BuildPlayer(10001, {x, 0.7f});
     }
-    rt::Node* EnemyWith(int weaponId, int level) {
+    rt::Node* EnemyWith(int weaponId, int level, float x = 4.0f) {
         CheckPoin row = GateRow(10002, 4);
         row.ew = {EW{"three", weaponId, level}};
-        return BuildEnemy(row, {4.0f, 0.7f});
+        return BuildEnemy(row, {x, 0.7f});
     }
     FightState& Fight() { return view->fight; }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
@@ -116,6 +116,39 @@ TEST_F(SupportWeaponScene, TheEnemysMortarLobsShellsUntilTheFightEnds) {
     EXPECT_EQ(mortar->GetComponent<Weapon_70004>()->ShellsFired(), shells);
     EXPECT_FLOAT_EQ(Fight().playerDefenseUp, 0.0f);
     (void)player;
+}
+
+// The launcher's shells fly flat along its firing point, so they land on the rival's body, from
+// either side and at any gap, instead of sailing over it.
+TEST_F(SupportWeaponScene, PoisonShellsLandOnTheRivalFromEitherSide) {
+    struct Case { bool playerFires; float halfGap; };
+    const Case cases[] = {{true, 1.6f}, {true, 4.0f}, {true, 8.0f}, {false, 1.6f}, {false, 4.0f}, {false, 8.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.playerFires ? "the player's" : "the enemy's") + " launcher, gap " +
+                     std::to_string(2.0f * c.halfGap));
+        rt::Node* player = c.playerFires ? PlayerWith(70004, -c.halfGap) : PlayerWith(70003, -c.halfGap);
+        rt::Node* enemy = c.playerFires ? EnemyWith(70003, 0, c.halfGap) : EnemyWith(70004, 0, c.halfGap);
+        rt::Node* launcher = (c.playerFires ? player : enemy)->Find("MountPoint/Three/70004");
+        ASSERT_NE(launcher, nullptr);
+        Fight().hpPlayer = Fight().hpEnemy = Health;
+        Seconds(1.0f);
+        StartFight();
+        Seconds(8.5f);   // three shells, the last one 0.3 s after 8 s
+        const int shells = launcher->GetComponent<Weapon_70004>()->ShellsFired();
+        ASSERT_EQ(shells, 3);
+        const int shell = static_cast<int>(ItemManager::Initial()->GetBuffWeaponUpgrade(70004, 0)->buffUpgradeAttack);
+        const float lost = Health - (c.playerFires ? Fight().hpEnemy : Fight().hpPlayer);
+        const float shooterLost = Health - (c.playerFires ? Fight().hpPlayer : Fight().hpEnemy);
+        // Each landed shell strikes for its value less the rival's defence, then poisons it.
+        EXPECT_GE(lost, static_cast<float>(shells * shell) * 0.8f) << "shells landed";
+        EXPECT_FLOAT_EQ(shooterLost, 0.0f) << "the shells pass through their own car";
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        Seconds(4.0f);   // the last shell's poison runs out
+        for (rt::Node* gone : {player, enemy, playerShadow, enemyShadow}) {
+            scene->Destroy(gone);
+        }
+        Step();
+    }
 }
 
 } // namespace
