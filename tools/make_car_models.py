@@ -8,6 +8,7 @@ World scale: 100 pixels per unit. Every shape is given in world units around the
 (its body centre); the art is drawn from the same numbers as the colliders, so what you see is
 what collides. Masses come from assets/Config/CarConfig.json (the car's base weight).
 """
+import colorsys
 import json
 import math
 import os
@@ -121,6 +122,10 @@ CARS = {
 }
 
 
+# The player's cars: an enemy of the same model wears a second livery ({id}_body_rival).
+PLAYER_CARS = range(10001, 10010)
+
+
 # Every shell is convex: a car thrown on top finds no valley between a cab and a deck to sit in,
 # only slopes, and with frictionless shells it slides off them.
 def convex(points):
@@ -183,10 +188,19 @@ def bounds(points, margin=0.12):
     return 2 * (max(xs) + margin), 2 * (max(ys) + margin)
 
 
-def car_body_svg(cid, d):
+def rival_colour(hex_colour):
+    """The second livery an enemy of the player's own model wears: the opposite hue, a little
+    darker, so that the two cars are told apart at a glance."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    h, s, v = colorsys.rgb_to_hsv(r, g, b)
+    r, g, b = colorsys.hsv_to_rgb((h + 0.5) % 1.0, max(s, 0.55), v * 0.85)
+    return "#" + "".join(f"{round(c * 255):02x}" for c in (r, g, b))
+
+
+def car_body_svg(cid, d, colour=None):
     o = d["outline"]
     flip = False
-    col, acc = d["color"], d["accent"]
+    col, acc = colour or d["color"], d["accent"]
     dark = shade(col, 0.7)
     light = shade(col, 1.25)
     parts = []
@@ -532,6 +546,10 @@ def main():
     for cid, d in CARS.items():
         text, _, _ = car_body_svg(cid, d)
         write(os.path.join(SPRITES, f"{cid}_body.svg"), text)
+        if cid in PLAYER_CARS:
+            text, _, _ = car_body_svg(cid, d, rival_colour(d["color"]))
+            write(os.path.join(SPRITES, f"{cid}_body_rival.svg"), text)
+            write(os.path.join(SPRITES, f"{cid}_wheel_rival.svg"), wheel_svg(d["r"], rim=shade(rival_colour(d["color"]), 1.1)))
         if cid == 30004:
             write(os.path.join(SPRITES, f"{cid}_wheel.svg"), boss_wheel_svg())
         else:

@@ -11,6 +11,8 @@
 #include "data/ConfigManager.h"
 #include "data/ItemManager.h"
 #include "data/MapManager.h"
+#include "render/SpriteLoader.h"
+#include "render/SpriteRenderer.h"
 #include "save/PlayerDataManager.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,27 @@ TEST_F(CreateTest, SelectingACarReplacesOnlyThePlayersCar) {
     EXPECT_EQ(create->bg.Get(), bg);
     EXPECT_EQ(create->enemy.Get(), enemy);
     EXPECT_EQ(CombatManager::Initial()->GetPlayer(), create->player.Get());
+}
+
+// Gate 1's enemy is the starter car: against the starter car it wears the second livery, against
+// any other car its own, and it follows the player's choice in the garage.
+TEST_F(CreateTest, AnEnemyOfThePlayersOwnModelWearsTheSecondLivery) {
+    const auto livery = [](const std::string& name) { return rt::SpriteLoader::Load("Model/Car/Sprites/" + name); };
+    ASSERT_NE(livery("10001_body_rival"), nullptr);
+    Create* create = Build(1);
+    const auto body = [&] { return create->enemy->Find("Body")->GetComponent<rt::SpriteRenderer>()->sprite; };
+    EXPECT_EQ(NameUnder(create->enemyPos), "10001");
+    EXPECT_EQ(body(), livery("10001_body_rival"));
+    EXPECT_EQ(create->enemy->Find("TyreR/Sprite")->GetComponent<rt::SpriteRenderer>()->sprite, livery("10001_wheel_rival"));
+    EXPECT_NE(create->player->Find("Body")->GetComponent<rt::SpriteRenderer>()->sprite, livery("10001_body_rival"));
+    PlayerDataManager::Initial()->SetSelectCar(10002);
+    Send(MessageEnum::SelectCreatePlayer);
+    EXPECT_EQ(body(), livery("10001_body"));
+    PlayerDataManager::Initial()->SetSelectCar(10001);
+    Send(MessageEnum::SelectCreatePlayer);
+    EXPECT_EQ(body(), livery("10001_body_rival"));
+    Send(MessageEnum::CreateSceneInfo);   // the next build of the same gate dresses it again
+    EXPECT_EQ(body(), livery("10001_body_rival"));
 }
 
 TEST_F(CreateTest, OnlyTheGarageChoicePlaysTheSelectionAnimation) {

@@ -6,6 +6,7 @@
 #include "WeaponFixture.h"
 
 #include "battle/ShakeCamera.h"
+#include "battle/weapons/BoltLine.h"
 #include "battle/weapons/PoisonLauncher.h"
 #include "battle/weapons/ShockCannon.h"
 #include "data/ItemManager.h"
@@ -81,9 +82,19 @@ TEST_F(SupportWeaponScene, TheShockCannonHitsTheEnemyAsRangedTrueDamageAndStopsA
     Look("support_70005_hit", enemy);
     Seconds(0.07f);
     ASSERT_EQ(cannon->GetComponent<Weapon_70005>()->Shots(), 1);
+    // The shot is drawn: a beam from the cannon that ends on the enemy's body, gone soon after.
+    rt::Node* beam = scene->FindRoot("70005_Beam");
+    ASSERT_NE(beam, nullptr) << "the ray is drawn";
+    Look("support_70005_beam", player);
+    EXPECT_NEAR(beam->Position().x, cannon->Position().x, 1.0f) << "from the cannon (the recoil has moved it since)";
+    const float beamEnd = beam->Position().x + beam->GetComponent<BoltLine>()->points.back().x;
+    EXPECT_GT(beamEnd, enemy->Position().x - 1.6f) << "it reaches the enemy";
+    EXPECT_LT(beamEnd, enemy->Position().x) << "and stops at its near side";
     const int shock = static_cast<int>(ItemManager::Initial()->GetBuffWeaponUpgrade(70005, 0)->buffUpgradeAttack);
     EXPECT_FLOAT_EQ(Health - Fight().hpEnemy, static_cast<float>(shock));
     EXPECT_FLOAT_EQ(Health - Fight().hpPlayer, static_cast<float>(shock));
+    Seconds(Weapon_70005::BeamLife);
+    EXPECT_EQ(scene->FindRoot("70005_Beam"), nullptr) << "the beam fades with the shot";
 
     MessageManage::Initial()->Send(MessageEnum::EndGame);
     Seconds(5.0f);   // the drum's last buff runs out

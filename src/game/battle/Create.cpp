@@ -12,6 +12,8 @@
 #include "data/ItemManager.h"
 #include "data/MapManager.h"
 #include "io/Template.h"
+#include "render/SpriteLoader.h"
+#include "render/SpriteRenderer.h"
 #include "save/PlayerDataManager.h"
 
 #include <cstdio>
@@ -94,6 +96,7 @@ void Create::CreateSceneInfo() {
     combat->SetEnemy(car);
     combat->SetIsActivity(false);
     combat->SetWorldBoss(false);
+    DressRival();
     MessageManage::Initial()->Send(MessageEnum::SetColor);
 }
 
@@ -153,6 +156,7 @@ void Create::BuildPlayer(bool isPlay) {
         car->AddComponent<PlayerParent>()->Init(shadow, isPlay);
     }
     CombatManager::Initial()->SetPlayer(car);
+    DressRival();
 }
 
 void Create::BuildBackground(const Map& map) {
@@ -165,12 +169,42 @@ void Create::BuildBackground(const Map& map) {
 
 rt::Node* Create::BuildEnemy(const std::string& carId) {
     Discard(enemy);
+    enemyCarId = carId;
+    rivalDressed = false;
     rt::Node* car = InstantiateUnder("Model/Car", carId, enemyPos.Get());
     if (car != nullptr) {
         car->tag = "Enemy";
         enemy.Reset(car);
     }
     return car;
+}
+
+void Create::DressRival() {
+    rt::Node* car = enemy.Get();
+    rt::Node* body = car != nullptr ? car->Find("Body") : nullptr;
+    auto* art = body != nullptr ? body->GetComponent<rt::SpriteRenderer>() : nullptr;
+    if (art == nullptr) {
+        return;
+    }
+    const bool twin = enemyCarId == std::to_string(PlayerDataManager::Initial()->GetSelectCar());
+    if (twin == rivalDressed) {
+        return;
+    }
+    const std::string folder = "Model/Car/Sprites/" + enemyCarId;
+    const char* suffix = twin ? "_rival" : "";
+    std::shared_ptr<rt::Sprite> livery = rt::SpriteLoader::Load(folder + "_body" + suffix);
+    std::shared_ptr<rt::Sprite> wheel = rt::SpriteLoader::Load(folder + "_wheel" + suffix);
+    if (livery == nullptr || wheel == nullptr) {
+        return;
+    }
+    art->SetSprite(std::move(livery));
+    for (const char* tyre : {"TyreL/Sprite", "TyreR/Sprite", "TyreZ/Sprite"}) {
+        rt::Node* node = car->Find(tyre);
+        if (auto* rim = node != nullptr ? node->GetComponent<rt::SpriteRenderer>() : nullptr) {
+            rim->SetSprite(wheel);
+        }
+    }
+    rivalDressed = twin;
 }
 
 rt::Node* Create::PlaceShadow(rt::Handle<rt::Node>& shadow) {

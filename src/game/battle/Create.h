@@ -53,7 +53,12 @@ private:
     rt::Node* BuildEnemy(const std::string& carId);
     // The side's shadow, made on first use, active at scale 1; null without a shadow template.
     rt::Node* PlaceShadow(rt::Handle<rt::Node>& shadow);
+    // An enemy of the player's own model wears its second livery ("<id>_body_rival"), so that
+    // the two cars are told apart at a glance; it changes back when the player changes car.
+    void DressRival();
     rt::Node* ChildOrMake(const char* name, float x, float y);
 
     bool registered = false;
+    std::string enemyCarId;      // the template the enemy car was built from
+    bool rivalDressed = false;   // the enemy wears its second livery
 };

@@ -6,6 +6,7 @@
 #include "battle/CombatManager.h"
 #include "battle/ICarBody.h"
 #include "battle/ShakeCamera.h"
+#include "battle/weapons/BoltLine.h"
 #include "battle/weapons/WeaponKit.h"
 #include "core/ComponentRegistry.h"
 #include "core/Node.h"
@@ -32,6 +33,7 @@ void Weapon_70005::Awake() {
         animator.Reset(child->GetComponent<rt::Animator>());
     }
     effect = ResourcesManager::Initial()->LoadRes<rt::Template>("Effect", "70005_Hit");
+    beam = ResourcesManager::Initial()->LoadRes<rt::Template>("Effect", "70005_Beam");
     EndGame();
 }
 
@@ -97,19 +99,35 @@ void Weapon_70005::Update() {
     }
 }
 
+void Weapon_70005::ShowBeam(rt::Vec2 end) const {
+    if (beam == nullptr) {
+        return;
+    }
+    rt::Node* ray = beam->Instantiate(*GetScene(), nullptr);
+    const rt::Vec2 start = GetNode()->Position();
+    ray->SetPosition(start);
+    for (BoltLine* line : ray->GetComponentsInChildren<BoltLine>()) {
+        line->SetPosition(1, end - start);
+    }
+    GetScene()->Destroy(ray, BeamLife);
+}
+
 void Weapon_70005::Fire() {
     ++shots;
     rt::Scene* scene = GetScene();
     rt::Node* target = nullptr;
     const std::string rivalTag = WeaponKit::RivalTag(isPlayer);
+    rt::Vec2 end = GetNode()->Position() + GetNode()->Right() * Range;
     for (const rt::RaycastHit2D& hit :
          scene->System<rt::PhysicsWorld>().RayCastAll(GetNode()->Position(), GetNode()->Right(), Range)) {
         rt::Node* node = hit.collider != nullptr ? hit.collider->GetNode() : nullptr;
         if (node != nullptr && node->tag == rivalTag) {
             target = node;
+            end = hit.point;
             break;
         }
     }
+    ShowBeam(end);
     ICarBody* playerCar = WeaponKit::Body(true);
     ICarBody* enemyCar = WeaponKit::Body(false);
     const int damage = static_cast<int>(value);

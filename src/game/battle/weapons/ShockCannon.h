@@ -2,6 +2,7 @@
 
 #include "battle/FightMember.h"
 #include "core/Handle.h"
+#include "core/Math.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
     static constexpr float FireWindow = 0.2f;   // s from "IsAttack" to the shot
     static constexpr float Range = 25.0f;       // units
     static constexpr float Recoil = 40.0f;      // AddForce(x) on the cars
+    static constexpr float BeamLife = 0.25f;    // s the ray stays drawn
 
     void Init(bool isPlayer, float attack);
     void ChangeGame() override;
@@ -34,6 +36,8 @@ public:
 private:
     void Fire();
     void Shake() const;
+    // Draws the shot's ray from the cannon to `end` (world) for BeamLife seconds.
+    void ShowBeam(rt::Vec2 end) const;
 
     float cd = 0.0f;
     float time = 0.0f;      // s into the firing window
@@ -44,6 +48,7 @@ private:
     int shots = 0;
     rt::Handle<rt::Animator> animator;   // on "buff"
     std::shared_ptr<rt::Template> effect;   // "Effect"/"70005_Hit"
+    std::shared_ptr<rt::Template> beam;     // "Effect"/"70005_Beam"
     rt::Handle<rt::AudioSource> source;      // the charge hum
     rt::Handle<rt::AudioSource> bulletAudio; // the hit
 };
