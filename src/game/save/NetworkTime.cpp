@@ -160,8 +160,9 @@ DateTime NetworkTime::GetNetworkTime() {
     int timeoutMs = DefaultTimeoutMs;
     const std::string timeoutText = rt::Settings::Get("time_server_timeout_ms");
     if (!timeoutText.empty()) {
-        const long parsed = std::strtol(timeoutText.c_str(), nullptr, 10);
-        timeoutMs = parsed > 0 && parsed <= 60000 ? static_cast<int>(parsed) : DefaultTimeoutMs;
+        char* end = nullptr;
+        const long parsed = std::strtol(timeoutText.c_str(), &end, 10);
+        timeoutMs = *end == '\0' && parsed > 0 && parsed <= 60000 ? static_cast<int>(parsed) : DefaultTimeoutMs;
     }
     // Client request: version 3, client mode, our clock as the transmit time with a random
     // fraction (the server echoes it, which tells its answer from anything else); the rest zero.
