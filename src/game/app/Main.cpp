@@ -25,6 +25,7 @@
 #include "services/GAManager.h"
 #include "services/SDKManager.h"
 #include "services/StartAdsAndAnalytics.h"
+#include "ui/MenuNavigator.h"
 #include "ui/UIManager.h"
 
 RT_REGISTER_COMPONENT(Main);
@@ -93,6 +94,7 @@ void Main::Start() {
     StartAdsAndAnalytics(*this);
     rt::Prefs::Commit();
     GetNode()->AddComponent<Create>();   // the arena behind the home screen
+    GetNode()->AddComponent<MenuNavigator>();
 }
 
 void Main::Update() {

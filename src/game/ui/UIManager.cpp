@@ -131,7 +131,7 @@ rt::Node* CloseButton(rt::Node& node) {
 
 } // namespace
 
-bool UIManager::Back() {
+std::vector<UIBase*> UIManager::ShownScreens() const {
     std::vector<UIBase*> shown;
     for (const auto& [panel, handle] : m_Open) {
         if (UIBase* screen = handle.Get(); screen != nullptr && screen->GetNode()->ActiveInHierarchy()) {
@@ -140,6 +140,11 @@ bool UIManager::Back() {
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](UIBase* a, UIBase* b) { return static_cast<int>(a->Ref()) > static_cast<int>(b->Ref()); });
+    return shown;
+}
+
+bool UIManager::Back() {
+    const std::vector<UIBase*> shown = ShownScreens();
     for (UIBase* screen : shown) {
         if (rt::Node* close = CloseButton(*screen->GetNode())) {
             return close->GetScene()->System<rt::EventSystem>().Tap(*close).empty();

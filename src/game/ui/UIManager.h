@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace rt {
 class Template;
@@ -45,6 +46,8 @@ public:
     // screen that has one a finger could press; with none, on the home screen, opens the
     // settings. False when it did nothing.
     bool Back();
+    // The screens shown now, the top-most layer first (within a layer, in panel order).
+    std::vector<UIBase*> ShownScreens() const;
 
     // The screen of that name if it exists now (shown or frozen), else null.
     UIBase* Find(UIPanel name) const;

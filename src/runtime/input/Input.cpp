@@ -38,6 +38,8 @@ void Input::BeginFrame() {
     typed.clear();
     captured.clear();
     back = false;
+    nav = Nav::None;
+    submit = false;
 }
 
 void Input::PushPointer(const PointerSample& in) {
@@ -118,6 +120,8 @@ void Input::Reset() {
     primaryFinger = 0;
     gamepadX = 0.0f;
     back = false;
+    nav = Nav::None;
+    submit = false;
     Keys().fill(false);
 }
 

@@ -63,6 +63,14 @@ public:
     static void PressBack() { back = true; }
     static bool BackPressed() { return back; }
 
+    // Menu navigation this frame: a d-pad press or the stick pushed past half way moves the
+    // highlight (one move per push), a gamepad's A presses what it marks.
+    enum class Nav { None, Up, Down, Left, Right };
+    static void PressNav(Nav move) { nav = move; }
+    static Nav NavPressed() { return nav; }
+    static void PressSubmit() { submit = true; }
+    static bool SubmitPressed() { return submit; }
+
     // The platform reports keys by SDL scancode; the game asks by Key.
     static void SetKey(int scancode, bool down);
     static bool KeyHeld(Key key);
@@ -93,6 +101,8 @@ private:
     static inline std::string typed;
     static inline Observer* watcher = nullptr;
     static inline bool back = false;
+    static inline Nav nav = Nav::None;
+    static inline bool submit = false;
 };
 
 // The size of the render target in pixels.

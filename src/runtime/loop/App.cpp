@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -28,11 +29,34 @@ namespace {
 
 App* currentApp = nullptr;
 
+// The stick as a d-pad for menus: one move each time it is pushed past half way, none again
+// until it comes back under a quarter.
+void StickNav(SDL_GameController* pad) {
+    static bool pushed = false;
+    const float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+    const float y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;   // down positive
+    const float reach = std::max(std::abs(x), std::abs(y));
+    if (pushed) {
+        pushed = reach > 0.25f;
+        return;
+    }
+    if (reach < 0.5f) {
+        return;
+    }
+    pushed = true;
+    if (std::abs(x) >= std::abs(y)) {
+        Input::PressNav(x < 0.0f ? Input::Nav::Left : Input::Nav::Right);
+    } else {
+        Input::PressNav(y < 0.0f ? Input::Nav::Up : Input::Nav::Down);
+    }
+}
+
 void FoldGamepad(SDL_GameController* pad) {
     if (pad == nullptr) {
         Input::SetGamepadX(0.0f);
         return;
     }
+    StickNav(pad);
     float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
     if (x > -0.25f && x < 0.25f) x = 0.0f;
     if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1.0f;
@@ -48,6 +72,7 @@ bool IsPlayerInput(Uint32 type) {
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
     case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
         return true;
     default:
         return false;
@@ -301,8 +326,14 @@ void App::PollEvents() {
             Input::PushText(e.text.text);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-                Input::PressBack();
+            switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: Input::PressBack(); break;
+            case SDL_CONTROLLER_BUTTON_A: Input::PressSubmit(); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PressNav(Input::Nav::Up); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PressNav(Input::Nav::Down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PressNav(Input::Nav::Left); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PressNav(Input::Nav::Right); break;
+            default: break;
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <SDL_log.h>
 
@@ -182,6 +183,22 @@ void AddBuiltins(DriverState& s) {
         [](App& app, const auto&) { app.Resume(); return std::string(); }};
     s.commands["back"] = {"back", [](const auto& a) { return Arity(a, 0, "back"); },
         [](App& app, const auto&) { Input::PressBack(); Driver::Frames(app, 1); return std::string(); }};
+    // A gamepad's menu buttons: the d-pad's four ways, A (press the highlighted), B (back).
+    s.commands["pad"] = {"pad up|down|left|right|a|b",
+        [](const auto& a) {
+            static const std::set<std::string> buttons{"up", "down", "left", "right", "a", "b"};
+            return a.size() == 1 && buttons.count(a[0]) != 0 ? std::string()
+                                                             : std::string("expected: pad up|down|left|right|a|b");
+        },
+        [](App& app, const auto& a) {
+            const std::string& b = a[0];
+            if (b == "a") Input::PressSubmit();
+            else if (b == "b") Input::PressBack();
+            else Input::PressNav(b == "up" ? Input::Nav::Up : b == "down" ? Input::Nav::Down
+                                 : b == "left" ? Input::Nav::Left : Input::Nav::Right);
+            Driver::Frames(app, 1);
+            return std::string();
+        }};
     s.commands["restart"] = {"restart", [](const auto& a) { return Arity(a, 0, "restart"); },
         [](App& app, const auto&) { app.Restart(); return std::string(); }};
     s.commands["quit"] = {"quit", [](const auto& a) { return Arity(a, 0, "quit"); },
