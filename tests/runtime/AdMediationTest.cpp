@@ -279,6 +279,20 @@ TEST_F(AdOverlayScene, TicksWithRealTimeWhileTheGameIsPaused) {
     EXPECT_NEAR(ads->Showing()->elapsed, 3.0f, 0.05f);
 }
 
+// The banner takes the same share of the height at every shape of frame (50 of 320 points of a
+// portrait width), so a landscape window's banner does not grow over the buttons above it.
+TEST(AdOverlayLayout, BannerKeepsAPhonesShareOfTheHeight) {
+    struct Case {
+        int w, h;
+        float bannerH;
+    };
+    for (const Case c : {Case{540, 960, 84}, Case{1080, 2340, 169}, Case{1600, 900, 79}, Case{900, 900, 79}}) {
+        const rt::AdOverlayLayout layout = rt::AdOverlayLayout::For(c.w, c.h);
+        EXPECT_FLOAT_EQ(layout.banner.h, c.bannerH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(layout.banner.y + layout.banner.h, static_cast<float>(c.h)) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(AdOverlayScene, TakesThePointerAndOnlyTheCloseButtonEndsTheAd) {
     ads->ShowRewardedAd(Reward);
     const rt::AdOverlayLayout layout = rt::AdOverlayLayout::For(540, 960);

@@ -121,8 +121,11 @@ AdOverlayLayout AdOverlayLayout::For(int width, int height, bool bannerAtTop) {
     layout.card = {w * 0.08f, h * 0.16f, w * 0.84f, h * 0.58f};
     layout.progress = {layout.card.x, layout.card.y + layout.card.h + h * 0.03f, layout.card.w,
                        std::max(4.0f, h * 0.012f)};
-    // The standard phone banner is 320 by 50 points, across the whole width.
-    const float bannerH = std::min(h * 0.12f, std::round(w * 50.0f / 320.0f));
+    // The standard phone banner is 320 by 50 points, across the whole width. Its height follows
+    // the width of a portrait frame of that height, so a landscape window's banner stays as thin
+    // as a phone's and keeps off the buttons above it.
+    const float portraitW = std::min(w, std::round(h * 9.0f / 16.0f));
+    const float bannerH = std::min(h * 0.12f, std::round(portraitW * 50.0f / 320.0f));
     layout.banner = {0.0f, bannerAtTop ? 0.0f : h - bannerH, w, bannerH};
     return layout;
 }
