@@ -111,7 +111,11 @@ panel bonus_cooldown UIActivityError
 panel guide UIGuide
 panel joystick UIEtch
 panel popups UIMessageTips
-panel fight_hud UICombat
+# The fight HUD as a fight opens (its timer still full), not over the home screen.
+shot fight_hud - "frames 30
+tap UIHome/Dynamic/StartGame
+wait 2.5
+screenshot SHOT"
 panel victory_panel UIVictory
 panel defeat UIFail
 panel boss_defeat UIBossFail
@@ -200,11 +204,11 @@ screenshot SHOT"
 done
 
 # Fights: one on each of the six arenas, and each boss, a few seconds in.
-fight() {   # fight NAME SETUP
+fight() {   # fight NAME SETUP [SECONDS]
     shot "$1" "$2" "frames 30
 tap UIHome/Dynamic/StartGame
 drive right
-wait 7
+wait ${3:-7}
 screenshot SHOT"
 }
 fight fight_arena1 gate:1
@@ -218,7 +222,7 @@ fight boss_30003 gate:30
 fight boss_30002 gate:45
 fight boss_30004 gate:60
 fight boss_30005 gate:75
-fight boss_30006 gate:90
+fight boss_30006 gate:90 2.5   # the last boss beats a starting car in seconds: caught as it opens
 
 # Results through a real fight: gate 1 won, then the victory screen.
 shot victory - "frames 10
