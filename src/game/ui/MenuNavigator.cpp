@@ -108,7 +108,20 @@ void MenuNavigator::Update() {
         start = canvas->Size() * 0.5f;
     }
     const int next = rt::FocusNav::Next(boxes, from, move, start);
+    if (next >= 0 && next == from && (move == rt::Input::Nav::Up || move == rt::Input::Nav::Down)) {
+        ScrollAt(*nodes[static_cast<size_t>(next)], move == rt::Input::Nav::Up ? 1.0f : -1.0f);
+    }
     Mark(next >= 0 ? nodes[static_cast<size_t>(next)] : nullptr);
+}
+
+void MenuNavigator::ScrollAt(rt::Node& node, float steps) {
+    // At the end of a list the press scrolls it, as a wheel over the button would, so the next
+    // press reaches what was hidden below (or above).
+    const rt::Canvas* canvas = rt::Canvas::RootOf(node);
+    rt::FocusNav::Box box;
+    if (canvas != nullptr && CanvasBox(node, box)) {
+        node.GetScene()->System<rt::EventSystem>().Scroll(canvas->CanvasToScreen(box.Centre()), steps);
+    }
 }
 
 void MenuNavigator::LateUpdate() {
