@@ -180,7 +180,7 @@ STAGE_PLAN = [
     dict(maps=[1, 2], boss=30001, boss_map=1),
     dict(maps=[1, 2, 3], boss=30003, boss_map=2),
     dict(maps=[2, 3, 4], boss=30002, boss_map=4),
-    dict(maps=[3, 4, 5], boss=30004, boss_map=3),
+    dict(maps=[3, 4, 5], boss=30004, boss_map=5),
     dict(maps=[4, 5, 6], boss=30005, boss_map=5),
     dict(maps=[1, 3, 5, 6], boss=30006, boss_map=4),
     dict(maps=[2, 4, 5, 6], boss=30003, boss_map=6),
@@ -205,17 +205,19 @@ ROOF_BY_STAGE = [[60001], [60001, 60002], [60001, 60003], [60002, 60004, 60005],
 REAR_BY_STAGE = [[], [70001, 70002], [70002, 70003], [70003, 70004], [70004, 70001],
                  [70005, 70002], [70005, 70004, 10008], [70005, 70004, 10008]]
 
-# The one fixed reward of each stage (a stage grants at most one): gate number -> AwardList row.
-# awardType 2 car fragment, 6 whole car, 7 whole weapon.
+# The one fixed reward of each stage (a stage grants at most one, and never one the player
+# already holds): gate number -> AwardList row. awardType 2 car fragment, 6 whole car, 7 whole
+# weapon. A whole car or weapon sits on the stage's boss row, where the boss-defeat screen and
+# the fight's reward hint show it as the prize of a win; fragments at the stage's eighth gate.
 STAGE_REWARDS = [
-    (8, 7, 60001),    # stage 1: the first gun
+    (15, 7, 50002),   # stage 1 boss: the better saw (the first gun is every player's gift at gate 2)
     (23, 2, 10004),   # stage 2..4: the three fragments of the spinner car
     (38, 2, 10004),
     (53, 2, 10004),
-    (68, 6, 10006),   # stage 5: a whole car
+    (75, 6, 10006),   # stage 5 boss: a whole car
     (83, 2, 10007),   # stage 6, 7: the two fragments of the heavy car
     (98, 2, 10007),
-    (113, 7, 60007),  # stage 8: the lightning gun
+    (120, 7, 60007),  # stage 8 boss: the lightning gun
 ]
 
 # Mystery shop stock: (weapon, buyType 0 money / 1 videos / 2 either, money, videos, label).
@@ -267,13 +269,25 @@ WORLD_BOSS = dict(bossId=30006, life=60000, defense=15, name="World Overlord", m
 # ---------------------------------------------------------------------------------------------
 # The difficulty curve, by gate number g (1..120) and position p in its stage (1..15).
 
-def enemy_life(g, p, kind):
+# Ordinary enemies' health by stage, on top of the gate curve: the garage makes the player
+# stronger fastest in stages 2 to 4 (the better saw, the unlocked cars, the first strengthened
+# levels), so those stages' enemies are tougher; the last stages' ease off a little, for a player
+# whose material has run out before the weapons are at their top levels.
+STAGE_LIFE = [1.15, 1.75, 1.95, 1.75, 1.5, 1.4, 1.2, 1.0]
+
+# Each boss's health against the stage's last ordinary car, by how well the fight goes: the
+# rolling bosses are hard to reach with a saw, the driving one is hard to pin down.
+BOSS_LIFE = {30001: 0.85, 30002: 0.15, 30003: 1.0, 30004: 0.6, 30005: 0.7, 30006: 1.0}
+
+
+def enemy_life(g, p, kind, car=0):
     # 1.5% more per gate (x5.9 over 120 gates), a gentle dip at each new stage so that a stage
     # opens a little easier than the last one closed. The first gates already take the starter
     # saw and gun about 20 s: a fight is a fight from gate 1, not a few seconds of contact.
-    life = 960 * 1.015 ** (g - 1) * (0.92 + 0.08 * (p - 1) / 14)
+    stage = (g - 1) // GATES_PER_STAGE
+    life = 960 * 1.015 ** (g - 1) * (0.92 + 0.08 * (p - 1) / 14) * STAGE_LIFE[stage]
     if kind == 1:
-        life *= 1.0   # as tough as the stage's last ordinary car: the boss's own weapons make the fight
+        life *= BOSS_LIFE[car]   # the boss's own weapons make the fight
     elif kind in (2, 3):
         life *= 1.4   # unarmed, but must be chased down
     return int(round(life / 10.0)) * 10
@@ -287,15 +301,15 @@ def enemy_defense(g, kind):
 
 
 def enemy_weapon_level(g, kind):
-    level = min(MAX_WEAPON_LEVEL, (g - 1) // 12)
-    return min(MAX_WEAPON_LEVEL, level + 1) if kind == 1 else level
+    # One level every 12 gates; a boss fights at the level of its stage's cars.
+    return min(MAX_WEAPON_LEVEL, (g - 1) // 12)
 
 
 def gate_award(g, kind, reward_scale):
     if kind == 1:
-        amount = 50 + 20 * ((g - 1) // GATES_PER_STAGE + 1)      # material
+        amount = 100 + 40 * ((g - 1) // GATES_PER_STAGE + 1)     # material
     elif kind == 3:
-        amount = 15 + 5 * ((g - 1) // GATES_PER_STAGE + 1)       # material
+        amount = 40 + 15 * ((g - 1) // GATES_PER_STAGE + 1)      # material
     elif kind == 2:
         amount = 3 * (80 + 6 * g)                                # money
     else:
@@ -314,13 +328,17 @@ def boss_weapons(boss, level):
         return [("two", 60003, level)]
     if boss == 30003:
         return [("one", 50001, level), ("two", 60002, level), ("three", 70004, level)]
-    if boss == 30004:   # its front weapon takes 10004's attack rows
-        return [("one", 30004, level), ("two", 60005, level), ("three", 70003, level)]
+    if boss == 30004:   # its front weapon takes 10004's attack rows; it drives, so it hits
+        # more often than the fixed bosses: three levels below its stage's cars
+        low = max(0, level - 3)
+        return [("one", 30004, low), ("two", 60005, low), ("three", 70003, low)]
     if boss == 30005:
         return [("two", 60004, level)]
     if boss == 30006:   # "four" is a built-in weapon whose attack is the damage itself
-        return [("one", 50006, level), ("two", 60006, level), ("three", 70005, level),
-                ("four", 30006, 20 + 5 * level)]
+        # Four weapons at once: two levels below its stage's cars.
+        low = max(0, level - 2)
+        return [("one", 50006, low), ("two", 60006, low), ("three", 70005, low),
+                ("four", 30006, 20 + 4 * low)]
     raise ValueError(boss)
 
 
@@ -348,7 +366,7 @@ def make_gates(reward_scale):
                 name = BOSS_NAMES[car]
                 time = 90
                 if car in (30002, 30005):
-                    boss_attack = int(round(50 * 1.12 ** level))   # the rolling gear's damage
+                    boss_attack = int(round(50 * 1.10 ** level))   # the rolling gear's damage
             elif kind in (2, 3):
                 car = 20001 if kind == 2 else 20002
                 ew = []   # material enemies are unarmed
@@ -374,7 +392,7 @@ def make_gates(reward_scale):
                 time = 60
             base_weight = next(c["weight"] for c in PLAYER_CARS + ENEMY_CARS if c["id"] == car)
             rows.append(dict(
-                id=g, carID=car, life=enemy_life(g, p, kind), defense=enemy_defense(g, kind),
+                id=g, carID=car, life=enemy_life(g, p, kind, car), defense=enemy_defense(g, kind),
                 attack=boss_attack, weight=base_weight + min(2, (stage - 1) // 3), pointType=kind,
                 name=name, pointCount=0,
                 ew=[dict(weaponPoint=point, weaponID=wid, attack=lvl) for point, wid, lvl in ew],

@@ -74,7 +74,7 @@ TEST_F(BonusRoundDriver, AMaterialGateLosesItsHoodAt70PercentAndIsWonByForce) {
     ASSERT_TRUE(start.is_object()) << run.out;
     EXPECT_EQ(start["kind"], "gate");
     EXPECT_EQ(start["enemyName"], "Ore Hauler");
-    EXPECT_FLOAT_EQ(start["enemyInitHP"].get<float>(), 1490.0f);
+    EXPECT_FLOAT_EQ(start["enemyInitHP"].get<float>(), 1720.0f);
     EXPECT_TRUE(start["isExplode"].get<bool>()) << "the hood still on";
 
     // The hood trigger fires in the step after the hit that crosses 70 %; from then on it is off.

@@ -467,12 +467,12 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     }
     LoseGate();   // 11
     ASSERT_FALSE(HasFatalFailure());
-    for (int gate = 12; gate <= 13; ++gate) {
-        WinGate();
+    WinGate();   // 12
+    ASSERT_FALSE(HasFatalFailure());
+    for (int gate = 13; gate <= 14; ++gate) {   // the stage's toughest cars: too much for the starter car without upgrades
+        LoseGate();
         ASSERT_FALSE(HasFatalFailure());
     }
-    LoseGate();   // 14: the stage's toughest car, too much for the starter car without upgrades
-    ASSERT_FALSE(HasFatalFailure());
 
     // Restarting keeps what the leaving point saved.
     const json beforeRestart = game->Dump("save");
@@ -502,8 +502,7 @@ TEST_F(FirstRunPlaythrough, GatesOneToSixteenMoveTheSaveAsTheRulesSay) {
     CheckStored("after leaving the boss");
     EXPECT_EQ(game->Save()["PlayerData"]["gate"]["seeBoos"], false);
 
-    Rearm();
-    WinGate();   // 16, the first gate of stage 2
+    LoseGate();   // 16, the first gate of stage 2: too much without the garage and upgrades
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ratingAsked, std::vector<int>{5}) << "the rating screen asks only at gate 5";
     Quit();

@@ -26,7 +26,10 @@ TEST_F(BossPattern, TheStingStrikesOnlyInsideItsWindowAndReach) {
     rt::Node* boss = Boss(row);
     auto* driver = boss->GetComponent<EnemyBoos_30001>();
     ASSERT_NE(driver, nullptr);
-    EXPECT_EQ(driver->attack, ItemManager::Initial()->GetWeaponUpgrade(11001, 2)->upgradeAttack);
+    // The sting hits with the 11001 entry's level of its row.
+    const auto sting = std::find_if(row.ew.begin(), row.ew.end(), [](const EW& e) { return e.weaponID == 11001; });
+    ASSERT_NE(sting, row.ew.end());
+    EXPECT_EQ(driver->attack, ItemManager::Initial()->GetWeaponUpgrade(11001, sting->attack)->upgradeAttack);
     rt::Node* player = Marker({boss->Position().x - 3.5f, boss->Position().y});
     Step();
     StartFight();

@@ -102,13 +102,13 @@ TEST_F(BuffTiming, ToxicArenaTakesItsDamageEverySecondFromTheShowing) {
     EXPECT_FALSE(Fight().isGame);
     Seconds(0.95f);
     EXPECT_FLOAT_EQ(Fight().hpPlayer, 1000.0f);
-    EXPECT_FLOAT_EQ(Fight().hpEnemy, 880.0f);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, 1020.0f);
     Seconds(0.1f);
     EXPECT_FLOAT_EQ(Fight().hpPlayer, 990.0f);
-    EXPECT_FLOAT_EQ(Fight().hpEnemy, 870.0f);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, 1010.0f);
     Seconds(2.0f);
     EXPECT_FLOAT_EQ(Fight().hpPlayer, 970.0f);
-    EXPECT_FLOAT_EQ(Fight().hpEnemy, 850.0f);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, 990.0f);
     EXPECT_EQ(TextAt("PlayerHP/HPBaseplate/HPShow"), "970");
 
     // Damage reduction applies to it. (Each tick restarts the count at 0, so ticks come a frame
@@ -120,7 +120,7 @@ TEST_F(BuffTiming, ToxicArenaTakesItsDamageEverySecondFromTheShowing) {
     MessageManage::Initial()->Send(MessageEnum::EndGame);
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(Fight().hpPlayer, 965.0f);
-    EXPECT_FLOAT_EQ(Fight().hpEnemy, 840.0f);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, 980.0f);
 }
 
 TEST(BuffEnumNames, KeepTheGameIdentifiers) {

@@ -19,7 +19,7 @@ using CombatFlow = CombatHudFixture;
 // A small hit that crosses 70% moves the bar so little that the trailing fill catches up in the
 // same physics step; the hood must blow even when the screen's step runs before the manager's.
 TEST_F(CombatFlow, TheHoodBlowsOnASmallHitWhateverTheStepOrder) {
-    PlayerDataManager::Initial()->NextGate(5);   // a coin gate, 1340 health
+    PlayerDataManager::Initial()->NextGate(5);   // a coin gate, 1550 health
     ASSERT_NE(Open(), nullptr);
     // A manager made after the screen runs its physics step after the screen's.
     scene->Destroy(manager->GetNode());
@@ -28,19 +28,19 @@ TEST_F(CombatFlow, TheHoodBlowsOnASmallHitWhateverTheStepOrder) {
     Open();
     ASSERT_EQ(manager->GetCombat(), static_cast<ICombatView*>(view));
     ASSERT_TRUE(Fight().isExplode);
-    ASSERT_FLOAT_EQ(Fight().enemyInitHP, 1340.0f);
+    ASSERT_FLOAT_EQ(Fight().enemyInitHP, 1550.0f);
 
     rt::Node* car = scene->CreateNode("Enemy");
     HoodSpy* hood = car->AddComponent<HoodSpy>();
     manager->SetEnemy(car);
     MessageManage::Initial()->Send(MessageEnum::ChangeGame);
 
-    manager->EnemyTrueDamage(400, TheInjuryType::None);   // 940: just above 70%
+    manager->EnemyTrueDamage(460, TheInjuryType::None);   // 1090: just above 70%
     Seconds(1.0f);
     EXPECT_EQ(hood->explosions, 0);
     EXPECT_FALSE(Fight().isEnemy);
 
-    manager->EnemyTrueDamage(3, TheInjuryType::None);     // 937: below
+    manager->EnemyTrueDamage(6, TheInjuryType::None);     // 1084: below
     Step();
     EXPECT_FALSE(Fight().isEnemy);   // the fill caught up within the step
     EXPECT_EQ(hood->explosions, 1);

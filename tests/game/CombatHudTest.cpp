@@ -20,9 +20,9 @@ using CombatHud = CombatHudFixture;
 TEST_F(CombatHud, ShowingTheScreenSetsUpAnOrdinaryGate) {
     ASSERT_NE(Open(), nullptr);
     Step();
-    // Gate 1: enemy 880 health, defence 1, 60 s; the starter car 10001 at level-0 properties.
-    EXPECT_FLOAT_EQ(Fight().enemyInitHP, 880.0f);
-    EXPECT_FLOAT_EQ(Fight().hpEnemy, 880.0f);
+    // Gate 1: enemy 1020 health, defence 1, 60 s; the starter car 10001 at level-0 properties.
+    EXPECT_FLOAT_EQ(Fight().enemyInitHP, 1020.0f);
+    EXPECT_FLOAT_EQ(Fight().hpEnemy, 1020.0f);
     EXPECT_FLOAT_EQ(Fight().defenseEnemy, 1.0f);
     EXPECT_FLOAT_EQ(Fight().gameTime, 60.0f);
     EXPECT_FLOAT_EQ(Fight().playerInitHP, 1000.0f);
@@ -31,7 +31,7 @@ TEST_F(CombatHud, ShowingTheScreenSetsUpAnOrdinaryGate) {
     EXPECT_EQ(manager->GetCombat(), static_cast<ICombatView*>(view));
 
     EXPECT_EQ(TextAt("CountDown"), "60");
-    EXPECT_EQ(TextAt("EnemyHP/HPBaseplate/HPShow"), "880");
+    EXPECT_EQ(TextAt("EnemyHP/HPBaseplate/HPShow"), "1020");
     EXPECT_EQ(TextAt("PlayerHP/HPBaseplate/HPShow"), "1000");
     // A gate whose name is "null" shows a name from the enemy-name table, the one the results read.
     EXPECT_FALSE(manager->GetName().empty());
@@ -46,14 +46,14 @@ TEST_F(CombatHud, ShowingTheScreenSetsUpAnOrdinaryGate) {
 }
 
 TEST_F(CombatHud, RewardHintShowsAWeaponTheGateDropsOnlyWhileNotOwned) {
-    PlayerDataManager::Initial()->NextGate(8);   // debris 1: weapon 60001
+    PlayerDataManager::Initial()->NextGate(15);   // the stage-1 boss, debris 1: weapon 50002
     Open();
     EXPECT_TRUE(view->rewardHint->ActiveSelf());
     ASSERT_NE(view->reward_Icon.Get(), nullptr);
     EXPECT_NE(view->reward_Icon->sprite, nullptr);
     Shot("combat_reward_hint");
 
-    PlayerDataManager::Initial()->AddWeapon(60001, 1);
+    PlayerDataManager::Initial()->AddWeapon(50002, 0);
     Open();
     EXPECT_FALSE(view->rewardHint->ActiveSelf());
 }
@@ -62,11 +62,11 @@ TEST_F(CombatHud, TrailingFillCatchesUpInAboutHalfASecond) {
     Open();
     Step();
     // 30 percent of the enemy's bar in one hit (damage over time is taken as given).
-    manager->EnemeyHarmHpValue(264);
+    manager->EnemeyHarmHpValue(306);
     EXPECT_NEAR(view->enemyHP->Value(), 0.7f, 1e-4f);
     EXPECT_FLOAT_EQ(view->enemyTweenFill->fillAmount, 1.0f);
     EXPECT_TRUE(Fight().isEnemy);
-    EXPECT_EQ(TextAt("EnemyHP/HPBaseplate/HPShow"), "616");
+    EXPECT_EQ(TextAt("EnemyHP/HPBaseplate/HPShow"), "714");
     Shot("combat_trailing_fill");
 
     Step(25);   // 25 physics steps: still behind
@@ -228,7 +228,7 @@ TEST_F(CombatHud, LostBossGateKeepsTheBossHealthAfterOneSecond) {
     Open();
     EXPECT_FLOAT_EQ(Fight().hpEnemy, 812.0f);
     EXPECT_FALSE(manager->GetBossAgain());
-    EXPECT_NEAR(view->enemyHP->Value(), 812.0f / 1180.0f, 1e-5f);
+    EXPECT_NEAR(view->enemyHP->Value(), 812.0f / 1160.0f, 1e-5f);
 }
 
 TEST_F(CombatHud, ReviveMessagePlaysTheTransitionOverTheScreen) {

@@ -130,6 +130,31 @@ protected:
         }
     }
 
+    // A stage's prize is something the player may not hold yet: never the starting weapon or the
+    // gun every player is given at gate 2; on a boss row a whole car or weapon, the kinds the
+    // boss-defeat screen and the fight's reward hint show.
+    void ExpectPrizeNotYetHeld(const CheckPoin& gate) const {
+        constexpr int kGateTwoGift = 60001;
+        const std::string where = "gate " + std::to_string(gate.id);
+        const AwardList* prize = nullptr;
+        for (const AwardList& row : Tables().ConfigReward.awardList) {
+            prize = row.id == gate.debris ? &row : prize;
+        }
+        ASSERT_NE(prize, nullptr) << where;
+        if (prize->awardType == 7) {
+            EXPECT_NE(prize->awardID, kGateTwoGift) << where;
+            for (const BuyWeapon& buy : Tables().ConfigWeapon.buyWeapon) {
+                EXPECT_FALSE(buy._id == prize->awardID && buy.purchase == 0) << where << ": a starting weapon";
+            }
+        } else {
+            const BuyCar* buy = FindBuyCar(prize->awardID);
+            EXPECT_TRUE(buy != nullptr && buy->purchase != 0) << where << ": a starting car";
+        }
+        if (gate.pointType == 1) {
+            EXPECT_TRUE(prize->awardType == 6 || prize->awardType == 7) << where << ": a boss prize the screens cannot show";
+        }
+    }
+
     static inline bool loaded = true;
 };
 
@@ -152,6 +177,9 @@ TEST_P(ConfigConsistencyTest, GatesFormStagesWithBossCoinAndMaterialGates) {
             coinGates += gate.pointType == 2;
             materialGates += gate.pointType == 3;
             onceRewards += gate.debris != 0;
+            if (gate.debris != 0) {
+                ExpectPrizeNotYetHeld(gate);
+            }
             if (gate.pointType == 1) {
                 EXPECT_NE(std::find(bossIds.begin(), bossIds.end(), gate.carID), bossIds.end()) << gate.id;
             }
@@ -174,8 +202,8 @@ TEST_P(ConfigConsistencyTest, GatesFormStagesWithBossCoinAndMaterialGates) {
         EXPECT_EQ(bosses, 1);
         EXPECT_GE(coinGates, 1);
         EXPECT_GE(materialGates, 1);
-        // The one-off reward mark is cleared only by the next stage.
-        EXPECT_LE(onceRewards, 1);
+        // One prize a stage: the one-off reward mark is cleared only by the next stage.
+        EXPECT_EQ(onceRewards, 1);
         // The boss closes its stage, so the gate after it opens the next one.
         EXPECT_EQ(gates[(stage + 1) * gatesPerStage - 1].pointType, 1);
     }
@@ -476,7 +504,7 @@ TEST_P(ConfigConsistencyTest, PropertyLaddersHaveMoneyAndVideoRungs) {
 
 TEST_P(ConfigConsistencyTest, DifficultyRisesStageByStage) {
     const std::vector<CheckPoin>& gates = Tables().ConfigCheck.checkPoin;
-    int previousBossLife = 0;
+    std::map<int, int> previousBossLife;   // by boss: a boss met again is tougher
     double previousMeanLife = 0.0;
     int previousTopLevel = 0;
     for (std::size_t stage = 0; stage < gates.size() / gatesPerStage; ++stage) {
@@ -486,8 +514,8 @@ TEST_P(ConfigConsistencyTest, DifficultyRisesStageByStage) {
         for (std::size_t i = stage * gatesPerStage; i < (stage + 1) * gatesPerStage; ++i) {
             const CheckPoin& gate = gates[i];
             if (gate.pointType == 1) {
-                EXPECT_GT(gate.life, previousBossLife) << "boss of stage " << stage + 1;
-                previousBossLife = gate.life;
+                EXPECT_GT(gate.life, previousBossLife[gate.carID]) << "boss of stage " << stage + 1;
+                previousBossLife[gate.carID] = gate.life;
             } else if (gate.pointType == 0) {
                 lifeSum += gate.life;
                 ++ordinary;

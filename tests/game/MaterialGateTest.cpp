@@ -19,8 +19,8 @@ struct HoodCase {
 
 TEST_F(MaterialGate, TheHoodBlowsOffOnceWhenHealthFirstFallsTo70Percent) {
     const HoodCase cases[] = {
-        {5, 20001, 1340.0f, "Cashblast"},        // a coin gate
-        {10, 20002, 1490.0f, "materialblast"},   // a material gate
+        {5, 20001, 1550.0f, "Cashblast"},        // a coin gate
+        {10, 20002, 1720.0f, "materialblast"},   // a material gate
     };
     for (const HoodCase& c : cases) {
         SCOPED_TRACE(c.blast);

@@ -108,16 +108,16 @@ TEST_F(VictoryScreen, TheAdButtonPaysOnceTheVideoIsWatched) {
 }
 
 TEST_F(VictoryScreen, MaterialGateHasNoOfferAndClearsTheRowItEnds) {
-    AtGate(1, 10);   // "Ore Hauler": 20 material
+    AtGate(1, 10);   // "Ore Hauler": 55 material
     for (int slot = 0; slot < 4; ++slot) PlayerGate().show[static_cast<size_t>(slot)].gate = 1;
     SetLevel(4, 4);
     const int material = Material();
     const int money = Money();
     Open<UIVictoryView>(UIPanel::UIVictory);
     EXPECT_FALSE(ShownUnder(kAdButton));
-    EXPECT_EQ(TextUnder(kAmount), "20");
+    EXPECT_EQ(TextUnder(kAmount), "55");
     PressUnder(kContinue);
-    EXPECT_EQ(Material(), material + 20);
+    EXPECT_EQ(Material(), material + 55);
     EXPECT_EQ(Money(), money);
     EXPECT_EQ(PlayerGate().gateNumber, 11);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(Mark(slot), 0) << slot;
@@ -126,6 +126,7 @@ TEST_F(VictoryScreen, MaterialGateHasNoOfferAndClearsTheRowItEnds) {
 
 TEST_F(VictoryScreen, BossGateMovesToTheNextStageAndClearsTheMarkers) {
     AtGate(1, 15);
+    Player()->AddWeapon(50002, 0);   // the boss's prize, already held: no notice to wait for
     PlayerGate().show[0].gate = 1;
     Open<UIVictoryView>(UIPanel::UIVictory);
     EXPECT_FALSE(ShownUnder(kAdButton));
@@ -137,6 +138,7 @@ TEST_F(VictoryScreen, BossGateMovesToTheNextStageAndClearsTheMarkers) {
 
 TEST_F(VictoryScreen, TheLastGateClearsTheGameAndTellsOnlyTheFirstTime) {
     const int last = static_cast<int>(ConfigManager::Initial()->ConfigCheck.checkPoin.size());
+    Player()->AddWeapon(60007, 1);   // the last boss's prize, already held
     AtGate(8, last);
     Open<UIVictoryView>(UIPanel::UIVictory);
     PressUnder(kContinue);
@@ -187,11 +189,11 @@ TEST_F(VictoryScreen, AHeldCarsFragmentIsSkippedAndAWeaponIsGranted) {
     EXPECT_EQ(Player()->GetPlayerCarDebri(10004), 0);
     EXPECT_FALSE(PlayerGate().getDebris);
 
-    AtGate(1, 8);   // the weapon 60001
+    AtGate(1, 15);   // the stage-1 boss: the weapon 50002
     PlayerGate().getDebris = false;
     Open<UIVictoryView>(UIPanel::UIVictory);
-    EXPECT_TRUE(Player()->GetWeaponExist(60001));
-    EXPECT_EQ(Sent("Unlock_weapon_60001"), 1);
+    EXPECT_TRUE(Player()->GetWeaponExist(50002));
+    EXPECT_EQ(Sent("Unlock_weapon_50002"), 1);
 }
 
 TEST_F(VictoryScreen, GroupTwoAsksForInterstitialsFromGateFiveAndAfterEveryBonusRound) {
