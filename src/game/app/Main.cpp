@@ -7,6 +7,8 @@
 #include "app/ResourcesManager.h"
 #include "battle/Create.h"
 #include "core/ComponentRegistry.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "core/Time.h"
 #include "data/CheckPointManager.h"
 #include "data/ConfigManager.h"
@@ -15,6 +17,7 @@
 #include "input/Input.h"
 #include "io/Prefs.h"
 #include "io/Resources.h"
+#include "io/Template.h"
 #include "loop/App.h"
 #include "render/Sprite.h"
 #include "render/SpriteLoader.h"
@@ -131,4 +134,13 @@ void Main::OnDestroy() {
     if (ready) {
         PlayerDataManager::Initial()->Storage();
     }
+}
+
+void BuildStartScene(rt::Scene& scene) {
+    if (const auto start = rt::Resources::Load<rt::Template>("Scene", "Start")) {
+        if (rt::Node* root = start->Instantiate(scene); root != nullptr && root->GetComponentInChildren<Main>(true)) {
+            return;
+        }
+    }
+    scene.CreateNode("Main")->AddComponent<Main>();
 }

@@ -24,3 +24,7 @@ public:
 private:
     bool ready = false;   // every manager came up; false when a data file was broken
 };
+
+// The start scene: the UI canvas, the world camera and the node carrying Main, from the
+// "Scene/Start" template; a bare Main node when the template is missing.
+void BuildStartScene(rt::Scene& scene);
