@@ -110,25 +110,33 @@ bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& a
     const auto* pixels = static_cast<const Uint8*>(picture->pixels);
     const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
     const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
-    // Along a target row u and v are linear in the column; each pixel is worked out from its own
-    // column, never stepped, so any part of the target gets the same samples.
-    const double stepU = cosA * toU;
-    const double stepV = -sinA * toV;
+    // Along a target row u and v are linear in the target column. They are kept in 16.16 fixed
+    // point, worked out from the absolute column (never stepped from the area's edge), so any
+    // part of the target gets the same samples.
+    constexpr double kOne = 65536.0;
+    const long long stepU = std::llround(cosA * toU * kOne);
+    const long long stepV = std::llround(-sinA * toV * kOne);
+    const auto width = static_cast<unsigned long long>(how.src.w);
+    const auto height = static_cast<unsigned long long>(how.src.h);
     for (int y = 0; y < area.h; ++y) {
         auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
         const double dy = area.y + y + 0.5 - cy;
-        const double rowU = (sinA * dy + how.dst.w * 0.5) * toU;
-        const double rowV = (cosA * dy + how.dst.h * 0.5) * toV;
+        const double dx0 = 0.5 - cx;   // target column 0
+        const long long baseU = std::llround((cosA * dx0 + sinA * dy + how.dst.w * 0.5) * toU * kOne);
+        const long long baseV = std::llround((-sinA * dx0 + cosA * dy + how.dst.h * 0.5) * toV * kOne);
         for (int x = 0; x < area.w; ++x) {
-            const double dx = area.x + x + 0.5 - cx;
-            const double u = rowU + dx * stepU;
-            const double v = rowV + dx * stepV;
-            if (u < 0.0 || v < 0.0 || u >= how.src.w || v >= how.src.h) {
+            const long long column = area.x + x;
+            const long long u = baseU + column * stepU;
+            const long long v = baseV + column * stepV;
+            // Negative values wrap to huge ones: one compare tests both ends.
+            const auto col0 = static_cast<unsigned long long>(u >> 16);
+            const auto row0 = static_cast<unsigned long long>(v >> 16);
+            if (col0 >= width || row0 >= height) {
                 into[x] = 0;
                 continue;
             }
-            int col = static_cast<int>(u);
-            int row = static_cast<int>(v);
+            int col = static_cast<int>(col0);
+            int row = static_cast<int>(row0);
             if (how.flipX) col = how.src.w - 1 - col;
             if (how.flipY) row = how.src.h - 1 - row;
             const Uint32 p = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(how.src.y + row) *
