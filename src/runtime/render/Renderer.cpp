@@ -150,15 +150,11 @@ void Renderer::DrawRecorded() {
     }
     lastDrawnPixels = 0;
     if (whole) {
-        for (const Command& c : commands) Execute(c, nullptr);
+        DrawArea({0, 0, width, height});
         lastDrawnPixels = static_cast<long long>(width) * height;
     } else {
         for (const SDL_Rect& r : dirty.rects) {
-            for (size_t i = 0; i < commands.size(); ++i) {
-                if (SDL_HasIntersection(&records[i].bounds, &r)) {
-                    Execute(commands[i], &r);
-                }
-            }
+            DrawArea(r);
             lastDrawnPixels += static_cast<long long>(r.w) * r.h;
         }
     }
@@ -167,6 +163,53 @@ void Renderer::DrawRecorded() {
     drawWhole = false;
     lastWidth = width;
     lastHeight = height;
+}
+
+// Draws the recorded frame inside `area`. What a later opaque drawing covers is not drawn: a
+// drawing wholly under one is skipped, and one crossed edge to edge by one loses that band (the
+// sky under the ground, the clear under a full-screen backdrop).
+void Renderer::DrawArea(const SDL_Rect& area) {
+    occluders.clear();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].occludes && SDL_HasIntersection(&records[i].bounds, &area)) occluders.push_back(i);
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&records[i].bounds, &area, &part)) {
+            continue;
+        }
+        bool hidden = false;
+        for (const size_t j : occluders) {
+            if (j <= i) continue;
+            const SDL_Rect& o = records[j].bounds;
+            const bool acrossX = o.x <= part.x && o.x + o.w >= part.x + part.w;
+            const bool acrossY = o.y <= part.y && o.y + o.h >= part.y + part.h;
+            if (acrossX) {
+                if (o.y <= part.y && o.y + o.h > part.y) {
+                    const int top = o.y + o.h;
+                    part.h -= top - part.y;
+                    part.y = top;
+                } else if (o.y < part.y + part.h && o.y + o.h >= part.y + part.h) {
+                    part.h = o.y - part.y;
+                }
+            } else if (acrossY) {
+                if (o.x <= part.x && o.x + o.w > part.x) {
+                    const int left = o.x + o.w;
+                    part.w -= left - part.x;
+                    part.x = left;
+                } else if (o.x < part.x + part.w && o.x + o.w >= part.x + part.w) {
+                    part.w = o.x - part.x;
+                }
+            }
+            if (part.w <= 0 || part.h <= 0) {
+                hidden = true;
+                break;
+            }
+        }
+        if (!hidden) {
+            Execute(commands[i], &part);
+        }
+    }
 }
 
 void Renderer::Clear(const Color& color) {
@@ -532,6 +575,21 @@ void Renderer::Submit(Command& c) {
         break;
     }
     if (c.clipped) key.Add(c.clip);
+    switch (c.op) {
+    case Op::Clear: c.occludes = c.color.a == 255; break;
+    case Op::Fill:
+        // Only whole-pixel rectangles fill every pixel of their bounds.
+        c.occludes = software && c.color.a == 255 && c.dst.x == std::floor(c.dst.x) &&
+                     c.dst.y == std::floor(c.dst.y) && c.dst.w == std::floor(c.dst.w) && c.dst.h == std::floor(c.dst.h);
+        break;
+    case Op::Copy:
+        if (software && c.color.a == 255) {
+            const Picture* picture = PictureFor(c.id, c.surface);
+            c.occludes = picture != nullptr && picture->opaque;
+        }
+        break;
+    default: break;
+    }
     commands.push_back(c);
     records.push_back({key.value, bounds});
 }

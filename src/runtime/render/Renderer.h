@@ -98,6 +98,7 @@ private:
         float angle = 0.0f;          // degrees clockwise (CopyTurned)
         SDL_Color color{255, 255, 255, 255};   // tint or fill colour
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;   // Triangles
+        bool occludes = false;       // covers every pixel of its bounds with opaque colour
     };
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -123,6 +124,7 @@ private:
     bool Bounds(const Command& command, SDL_Rect& out) const;
     void ApplyClip(const SDL_Rect* clip);
     void DrawRecorded();
+    void DrawArea(const SDL_Rect& area);
     const Picture* PictureFor(TextureId id, SDL_Surface* surface);
     SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque);
     SDL_Texture* Scratch(int w, int h);
@@ -151,6 +153,7 @@ private:
     std::vector<int> indexArena;
     std::vector<DrawRecord> records;
     std::vector<DrawRecord> lastRecords;
+    std::vector<size_t> occluders;
     DirtyRegion dirty;
     int lastWidth = 0, lastHeight = 0;
     long long lastDrawnPixels = 0;
