@@ -22,11 +22,26 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    void KeepsStringsAcrossReopen();
+
     std::filesystem::path dir;
     std::string file;
 };
 
+// A throwaway store (never synced) keeps its saves and its backup all the same.
 TEST_F(PrefsTest, KeepsStringsAcrossReopen) {
+    for (const bool throwaway : {false, true}) {
+        SCOPED_TRACE(throwaway ? "throwaway" : "kept");
+        TearDown();
+        SetUp();
+        rt::Prefs::SetThrowaway(throwaway);
+        KeepsStringsAcrossReopen();
+        EXPECT_TRUE(std::filesystem::exists(file + ".bak"));
+        rt::Prefs::SetThrowaway(false);
+    }
+}
+
+void PrefsTest::KeepsStringsAcrossReopen() {
     ASSERT_TRUE(rt::Prefs::Open(file));
     EXPECT_EQ(rt::Prefs::GetString("missing", "fallback"), "fallback");
     EXPECT_FALSE(rt::Prefs::HasKey("missing"));

@@ -60,6 +60,9 @@ int32_t& Mark() {
     static int32_t mark = 0;
     return mark;
 }
+
+bool throwaway = false;   // kept across restarts: the folder stays the same
+
 constexpr const char* kSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
 
@@ -216,12 +219,13 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, bool& readOnly, s
     if (why.empty() && !readOnly) {
         // FULL, not NORMAL: under NORMAL the log is synced only at checkpoints, so a power loss could
         // take back every save since the last one, not just the newest. FULL syncs once a save.
-        // The journal mode cannot change inside a transaction; the rest of the set-up is one.
+        // A throwaway store is not synced at all. The journal mode cannot change inside a
+        // transaction; the rest of the set-up is one.
         const std::string setup = "BEGIN IMMEDIATE; " + std::string(empty ? kSchema : "SELECT 1") +
                                   "; PRAGMA application_id=" + std::to_string(Mark()) + "; COMMIT";
         const bool configured =
             (QueryText(db, "PRAGMA journal_mode=WAL") == "wal" || file == ":memory:") &&
-            Exec(db, "PRAGMA synchronous=FULL") && Exec(db, setup.c_str());
+            Exec(db, throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") && Exec(db, setup.c_str());
         if (!configured) {
             why = SqliteWhy(db);
             if (sqlite3_get_autocommit(db) == 0) {
@@ -275,6 +279,9 @@ bool CopyDatabase(sqlite3* from, const std::string& to) {
                               nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(db, 2000);
+        if (throwaway) {
+            Exec(db, "PRAGMA synchronous=OFF");
+        }
         sqlite3_backup* copy = sqlite3_backup_init(db, "main", from, "main");
         ok = copy != nullptr && sqlite3_backup_step(copy, -1) == SQLITE_DONE;
         ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
@@ -444,6 +451,10 @@ Store::~Store() {
 }
 
 } // namespace
+
+void Prefs::SetThrowaway(bool value) {
+    throwaway = value;
+}
 
 void Prefs::Close() {
     CloseStore(S());

@@ -33,6 +33,10 @@ public:
     // Folds the log into the main file and brings the backup up to date, then closes.
     static void Close();
     static bool IsOpen();
+    // A store in a folder that is removed at the end of the run (a headless run without a data
+    // folder of its own) is written without waiting for the disk: nothing of it outlives the run,
+    // so the syncs would only hold the game up. Read when a store opens and at each backup.
+    static void SetThrowaway(bool value);
     static const std::string& File();
 
     // The value under `key`, or `fallback` when the key is absent.

@@ -6,6 +6,7 @@
 #include "io/DataFolder.h"
 #include "io/Prefs.h"
 #include "io/Resources.h"
+#include "io/Prefs.h"
 #include "io/Settings.h"
 #include "loop/App.h"
 #include "loop/Driver.h"
@@ -234,6 +235,7 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
             return Driver::kExitFailed;
         }
         Paths::SetDataDir(throwaway->path);
+        Prefs::SetThrowaway(true);
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
                     "%s: playing on a throwaway save in %s (removed at the end; --data-dir keeps one)", me,
                     throwaway->path.c_str());
