@@ -231,6 +231,13 @@ private:
     // again; true while the window is up (pressed now, or still closing). A window that stays
     // up through kClosePresses presses stops the bot; one that closed starts its count afresh.
     bool PressClose(const std::string& path) {
+        // A screen that is not up has no window to close: no search of the whole scene for it.
+        if (const auto panel = UIPanelFromName(path.substr(0, path.find('/')))) {
+            const UIBase* screen = UIManager::Initial()->Find(*panel);
+            if (screen == nullptr || !screen->GetNode()->ActiveInHierarchy()) {
+                return false;
+            }
+        }
         rt::Node* node = app.GetScene().FindPath(path);
         if (node == nullptr || !node->ActiveInHierarchy()) {
             return false;

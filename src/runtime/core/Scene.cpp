@@ -3,7 +3,6 @@
 #include "core/Time.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace rt {
 
@@ -51,13 +50,14 @@ Node* Scene::FindRoot(std::string_view name) const {
 
 Node* Scene::FindAnywhere(std::string_view name) const {
     Node* inactiveMatch = nullptr;
-    std::deque<Node*> queue;
+    // Breadth first; a plain vector read from the front keeps the order without a deque's churn.
+    std::vector<Node*> queue;
+    queue.reserve(256);
     for (const auto& root : roots) {
         queue.push_back(root.get());
     }
-    while (!queue.empty()) {
-        Node* n = queue.front();
-        queue.pop_front();
+    for (size_t next = 0; next < queue.size(); ++next) {
+        Node* n = queue[next];
         if (n->destroyed) {
             continue;
         }
