@@ -34,10 +34,12 @@ public:
     void Reset(T* target = nullptr) {
         pointer = target;
         token = target != nullptr ? std::weak_ptr<LifeToken>(target->Token()) : std::weak_ptr<LifeToken>();
+        life = target != nullptr ? target->Token().get() : nullptr;
     }
+    // Main thread only: the token is read in place while it lives (no lock, whose two atomic
+    // updates cost more than the rest of a call), and `life` is good exactly as long as that.
     T* Get() const {
-        const std::shared_ptr<LifeToken> alive = token.lock();
-        return (alive && alive->alive) ? pointer : nullptr;
+        return (life != nullptr && !token.expired() && life->alive) ? pointer : nullptr;
     }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -46,6 +48,7 @@ public:
 private:
     T* pointer = nullptr;
     std::weak_ptr<LifeToken> token;
+    const LifeToken* life = nullptr;
 };
 
 // A callback that calls `method` on `target` only if the target still exists when it runs (an

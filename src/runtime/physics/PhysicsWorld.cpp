@@ -803,7 +803,7 @@ bool PhysicsWorld::Touching(const Collider2D* a, const Collider2D* b) const {
     if (a == nullptr || b == nullptr || a->id == 0 || b->id == 0) {
         return false;
     }
-    return touching.count(Key(a->id, b->id)) != 0;
+    return FindPair(touching, Key(a->id, b->id)) != nullptr;
 }
 
 } // namespace rt

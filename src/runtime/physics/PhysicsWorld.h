@@ -119,6 +119,11 @@ private:
         Phase phase;
         Pair pair;
     };
+    // Pairs by key, in key order: kept and rebuilt every step without a node allocated per pair.
+    using Pairs = std::vector<std::pair<uint64_t, Pair>>;
+    static const Pair* FindPair(const Pairs& pairs, uint64_t key);
+    // Adds `pair` under `key` unless the key is there already (the first to say it wins).
+    static void AddPair(Pairs& pairs, uint64_t key, const Pair& pair);
 
     static uint64_t Key(uint32_t idA, uint32_t idB);
 
@@ -134,8 +139,8 @@ private:
     void DestroyJointsOf(b2Body* body);
 
     // reports
-    void CollectPairs(std::map<uint64_t, Pair>& out);
-    void CollectStaticTriggers(std::map<uint64_t, Pair>& out);
+    void CollectPairs(Pairs& out);
+    void CollectStaticTriggers(Pairs& out);
     void SendReports();
     void EndPairsOf(const Collider2D& collider);
     void Deliver(const Report& report);
@@ -151,7 +156,10 @@ private:
     std::vector<WheelJoint2D*> joints;
     std::vector<std::pair<int, Rigidbody2D*>> writeOrder;   // scratch of WriteToNodes
     uint32_t nextColliderId = 1;
-    std::map<uint64_t, Pair> touching;
+    Pairs touching;
+    Pairs current;                              // scratch of SendReports
+    std::vector<Report> reports;                // scratch of SendReports
+    std::vector<b2Fixture*> found;              // scratch of CollectStaticTriggers
     std::map<uint64_t, Vec2> approach;          // relative velocity when a contact began, this step
     uint32_t ignoredLayers[32] = {};            // bit j of [i]: layers i and j do not meet
     std::set<uint64_t> ignoredPairs;

@@ -9,6 +9,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 namespace rt {
 
 using detail::FromB2;
@@ -48,7 +50,21 @@ Node* Collision2D::OtherNode() const {
     return other != nullptr ? other->GetNode() : nullptr;
 }
 
-void PhysicsWorld::CollectPairs(std::map<uint64_t, Pair>& out) {
+const PhysicsWorld::Pair* PhysicsWorld::FindPair(const Pairs& pairs, uint64_t key) {
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                     [](const auto& entry, uint64_t k) { return entry.first < k; });
+    return it != pairs.end() && it->first == key ? &it->second : nullptr;
+}
+
+void PhysicsWorld::AddPair(Pairs& pairs, uint64_t key, const Pair& pair) {
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                     [](const auto& entry, uint64_t k) { return entry.first < k; });
+    if (it == pairs.end() || it->first != key) {
+        pairs.emplace(it, key, pair);
+    }
+}
+
+void PhysicsWorld::CollectPairs(Pairs& out) {
     for (b2Contact* contact = world->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
         if (!contact->IsTouching()) {
             continue;
@@ -61,7 +77,7 @@ void PhysicsWorld::CollectPairs(std::map<uint64_t, Pair>& out) {
             continue;
         }
         const uint64_t key = Key(ca->id, cb->id);
-        if (out.count(key) != 0) {
+        if (FindPair(out, key) != nullptr) {
             continue;   // another pair of their fixtures said it first
         }
         const bool swap = ca->id > cb->id;
@@ -90,15 +106,16 @@ void PhysicsWorld::CollectPairs(std::map<uint64_t, Pair>& out) {
             pair.relativeVelocity =
                 FromB2(highBody->GetLinearVelocityFromWorldPoint(p) - lowBody->GetLinearVelocityFromWorldPoint(p));
         }
-        out.emplace(key, pair);
+        AddPair(out, key, pair);
     }
 }
 
 // Box2D makes no contacts between bodies of which neither is dynamic, but a trigger moved by
 // its node or a kinematic shot must still find static walls and other kinematic bodies.
-void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
+void PhysicsWorld::CollectStaticTriggers(Pairs& out) {
     struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Query(std::vector<b2Fixture*>& found_) : found(found_) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* fixture) override {
             found.push_back(fixture);
             return true;
@@ -110,9 +127,10 @@ void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
         }
         const b2Body* body = c->fixtureBody;
         for (b2Fixture* f : c->fixtures) {
-            Query query;
+            found.clear();
+            Query query(found);
             world->QueryAABB(&query, f->GetAABB(0));
-            for (b2Fixture* g : query.found) {
+            for (b2Fixture* g : found) {
                 const b2Body* otherBody = g->GetBody();
                 Collider2D* other = ColliderOf(g);
                 if (otherBody == body || otherBody->GetType() == b2_dynamicBody || other == nullptr || other == c ||
@@ -120,7 +138,7 @@ void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
                     continue;
                 }
                 const uint64_t key = Key(c->id, other->id);
-                if (out.count(key) != 0) {
+                if (FindPair(out, key) != nullptr) {
                     continue;
                 }
                 bool overlap = false;
@@ -138,28 +156,27 @@ void PhysicsWorld::CollectStaticTriggers(std::map<uint64_t, Pair>& out) {
                 pair.bodyA.Reset(pair.a.Get()->attached);
                 pair.bodyB.Reset(pair.b.Get()->attached);
                 pair.trigger = true;
-                out.emplace(key, pair);
+                AddPair(out, key, pair);
             }
         }
     }
 }
 
 void PhysicsWorld::SendReports() {
-    std::map<uint64_t, Pair> current;
+    current.clear();
     CollectPairs(current);
     CollectStaticTriggers(current);
 
-    std::vector<Report> reports;
-    reports.reserve(current.size() + touching.size());
+    reports.clear();
     for (const auto& [key, pair] : touching) {
-        if (current.count(key) == 0) {
+        if (FindPair(current, key) == nullptr) {
             Report exit{Phase::Exit, pair};
             exit.pair.count = 0;
             reports.push_back(exit);
         }
     }
     for (auto& [key, pair] : current) {
-        if (touching.count(key) != 0) {
+        if (FindPair(touching, key) != nullptr) {
             reports.push_back({Phase::Stay, pair});
             continue;
         }
@@ -173,29 +190,30 @@ void PhysicsWorld::SendReports() {
     touching.swap(current);
     approach.clear();
 
+    // A handler may end pairs (EndPairsOf) but never sends reports of a step: the list holds.
     for (const Report& report : reports) {
         Deliver(report);
     }
+    reports.clear();
 }
 
 void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
-    std::vector<Report> reports;
-    for (auto it = touching.begin(); it != touching.end();) {
-        const Collider2D* a = it->second.a.Get();
-        const Collider2D* b = it->second.b.Get();
+    std::vector<Report> ended;
+    std::erase_if(touching, [&collider, &ended](const auto& entry) {
+        const Collider2D* a = entry.second.a.Get();
+        const Collider2D* b = entry.second.b.Get();
         if (a == &collider || b == &collider || a == nullptr || b == nullptr) {
-            Report exit{Phase::Exit, it->second};
+            Report exit{Phase::Exit, entry.second};
             exit.pair.count = 0;
-            reports.push_back(exit);
-            it = touching.erase(it);
-        } else {
-            ++it;
+            ended.push_back(exit);
+            return true;
         }
-    }
+        return false;
+    });
     if (scene.Clearing()) {
         return;
     }
-    for (const Report& report : reports) {
+    for (const Report& report : ended) {
         Deliver(report);
     }
 }
@@ -209,7 +227,7 @@ void PhysicsWorld::Deliver(const Report& report) {
     const uint64_t key = Key(a->id, b->id);
     // An earlier report's handler may have ended this contact; its exit has gone out already.
     const auto stillTouching = [this, key, &report] {
-        return report.phase == Phase::Exit || touching.count(key) != 0;
+        return report.phase == Phase::Exit || FindPair(touching, key) != nullptr;
     };
     if (!stillTouching()) {
         return;
