@@ -55,7 +55,8 @@ DriverRun DriverRun::Run(const std::string& dataDir, const std::vector<std::stri
     std::string command = Quote(ZORVIK_BINARY) + " --headless --assets " + Quote(ZORVIK_ASSETS_DIR) +
                           " --data-dir " + Quote(dataDir) + " --setting time_server=";
     for (const std::string& a : args) {
-        command += " " + Quote(a);
+        command += ' ';
+        command += Quote(a);
     }
     command += " --script - < " + Quote(base + ".script") + " > " + Quote(base + ".out") + " 2> " + Quote(base + ".err");
     DriverRun run;

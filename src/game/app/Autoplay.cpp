@@ -464,7 +464,8 @@ private:
         line["material"] = save->GetRealMoney(CurrencyType::strongFossil);
         std::string upgrades;
         for (const PlayerProperty& p : save->GetProperty()) {
-            upgrades += (upgrades.empty() ? "" : "/") + std::to_string(p.propertylevel);
+            if (!upgrades.empty()) upgrades += '/';
+            upgrades += std::to_string(p.propertylevel);
         }
         line["upgrades"] = upgrades;
         line["car"] = save->GetSelectCar();

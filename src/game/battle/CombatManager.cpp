@@ -261,7 +261,8 @@ void CombatManager::DestroyCar(bool isPlayer) {
     if (rt::Scene* scene = rt::Scene::Current()) {
         if (const rt::Camera* camera = scene->System<rt::RenderServer>().MainCamera()) {
             for (const auto& component : camera->GetNode()->Components()) {
-                if (typeid(*component) == typeid(ShakeCamera) && !component->IsDestroyed()) {
+                const rt::Component& held = *component;
+                if (typeid(held) == typeid(ShakeCamera) && !component->IsDestroyed()) {
                     component->SetEnabled(true);
                 }
             }

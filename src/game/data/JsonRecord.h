@@ -37,6 +37,15 @@ inline std::string PathText() {
     return text.empty() ? std::string("(document)") : text;
 }
 
+// "[i]", built by appending: GCC 12 at -O3 takes the "[" + std::string&& of operator+ (an insert
+// at the front) for an overlapping copy and warns with -Wrestrict.
+inline std::string IndexSegment(std::size_t i) {
+    std::string segment(1, '[');
+    segment += std::to_string(i);
+    segment += ']';
+    return segment;
+}
+
 class PathGuard {
 public:
     explicit PathGuard(std::string segment) { PathStack().push_back(std::move(segment)); }
@@ -130,7 +139,7 @@ void ReadValue(const BasicJson& value, std::vector<Element>& field) {
     std::vector<Element> elements;
     elements.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        PathGuard guard("[" + std::to_string(i) + "]");
+        PathGuard guard(IndexSegment(i));
         Element element{};
         ReadValue(value[i], element);
         elements.push_back(std::move(element));

@@ -208,7 +208,11 @@ void UIDisPlayView::FixedUpdate() {
 }
 
 std::string UIDisPlayView::GetSecondString(int second) {
-    auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    // Padded by appending: "0" + std::string&& makes GCC 12 warn with -Wrestrict at -O3.
+    auto two = [](int value) {
+        std::string text = value < 10 ? "0" : "";
+        return text += std::to_string(value);
+    };
     return two((second % 3600) / 60) + ":" + two(second % 60);
 }
 

@@ -36,7 +36,8 @@ public:
         std::string text;
         int64_t onMs = 0;
         for (size_t i = 0; i < pattern.size(); ++i) {
-            text += (i == 0 ? "" : ",") + std::to_string(pattern[i]);
+            if (i > 0) text += ',';
+            text += std::to_string(pattern[i]);
             if (i % 2 == 1 && pattern[i] > 0) {
                 onMs += pattern[i];
             }

@@ -9,7 +9,7 @@
 
 namespace rt {
 
-RenderServer::RenderServer(Scene& scene_) : scene(scene_) {}
+RenderServer::RenderServer(Scene& /*scene*/) {}
 
 void RenderServer::Add(Drawable* drawable) {
     if (std::find(drawables.begin(), drawables.end(), drawable) == drawables.end()) {

@@ -42,7 +42,6 @@ public:
     void Render(Renderer& renderer);
 
 private:
-    Scene& scene;
     std::vector<Drawable*> drawables;
     std::vector<Drawable*> order;   // this frame's drawing order, kept to avoid allocating
     Handle<Component> mainCameraHandle;

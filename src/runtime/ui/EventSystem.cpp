@@ -92,7 +92,7 @@ std::string DirectTap(Node& node, bool press) {
 
 } // namespace
 
-EventSystem::EventSystem(Scene& scene_) : scene(scene_) {}
+EventSystem::EventSystem(Scene& /*scene*/) {}
 
 void EventSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {

@@ -84,7 +84,6 @@ private:
     void Deliver(const std::vector<Handle<Component>>& handlers, void (*call)(PointerHandler*, const PointerEventData&),
                  const PointerEventData& e);
 
-    Scene& scene;
     std::vector<Canvas*> canvases;
     std::map<int, PointerState> pointers;
     Handle<Component> focus;

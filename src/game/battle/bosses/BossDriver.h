@@ -21,8 +21,8 @@ public:
     rt::Handle<rt::Node> shadow;
     rt::Handle<rt::Node> player;
 
-    virtual void ChangeGame() = 0;
-    virtual void EndGame() = 0;
+    void ChangeGame() override = 0;
+    void EndGame() override = 0;
     // The halo at the shadow and the boss's own explosion, then the shadow is hidden.
     virtual void Die();
 

@@ -20,6 +20,7 @@ public:
 
     EnemyBoss_30006() : BossDriver("Explosion_blast_30003") {}
 
+    using BossDriver::Init;
     void Init(const CheckPoin& poin, rt::Node* shadowNode) override;
     void Init(const WorldBoss& poin, rt::Node* shadowNode) override;
     void Init(const std::vector<EW>& ew, rt::Node* shadowNode);

@@ -65,8 +65,8 @@ class Weapon_Drill_11001 : public FightMember {
 public:
     static constexpr float kTurnSpeed = 15.0f;   // degrees/s
 
-    void ChangeGame() { isGame = true; }
-    void EndGame() { isGame = false; }
+    void ChangeGame() override { isGame = true; }
+    void EndGame() override { isGame = false; }
 
     void Start() override;
     void Update() override;
