@@ -60,7 +60,10 @@ public:
     static const std::string& TypedText() { return typed; }
 
     // The phone's back key this frame (Escape, a gamepad's B, the driver's `back`).
-    static void PressBack() { back = true; }
+    static void PressBack() {
+        if (watcher != nullptr) watcher->OnBack();
+        back = true;
+    }
     static bool BackPressed() { return back; }
 
     // Menu navigation this frame: a d-pad press or the stick pushed past half way moves the
@@ -87,6 +90,7 @@ public:
         virtual void OnKey(int scancode, bool down) = 0;
         virtual void OnGamepadX(float x) = 0;   // on a change only
         virtual void OnText(const std::string& text) = 0;
+        virtual void OnBack() = 0;
     };
     static void SetObserver(Observer* observer) { watcher = observer; }
 

@@ -92,6 +92,10 @@ bool Settings::Known(const std::string& key) {
     return KnownKeys().count(key) != 0;
 }
 
+std::vector<std::string> Settings::Keys() {
+    return {KnownKeys().begin(), KnownKeys().end()};
+}
+
 bool Settings::Remember(const std::string& key, const std::string& value) {
     Values()[key] = value;
     const std::string dir = Paths::ConfigDir();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -17,6 +18,8 @@ public:
     static bool Has(const std::string& key);
     // A key the game knows: one the defaults file names.
     static bool Known(const std::string& key);
+    // Every known key, sorted.
+    static std::vector<std::string> Keys();
     // Writes one key into the user's settings file (kept for the next run too).
     static bool Remember(const std::string& key, const std::string& value);
     static void Clear();

@@ -185,7 +185,14 @@ void App::Frame(int frames) {
     if (left) {
         return;
     }
-    StepFrame(std::clamp(frames, 1, kMaxFramesPerFrame));
+    if (frameFeeder) {
+        frameFeeder();
+    }
+    frames = std::clamp(frames, 1, kMaxFramesPerFrame);
+    if (frames > 1 && windowObserver) {
+        windowObserver({"covers", std::to_string(frames)});
+    }
+    StepFrame(frames);
     ++frameNumber;
 }
 
@@ -241,6 +248,9 @@ void App::RenderToWindow() {
     int h = 0;
     SDL_GetRendererOutputSize(windowTarget, &w, &h);
     windowRenderer->SetSize(w, h);
+    if ((w != Screen::width || h != Screen::height) && windowObserver) {
+        windowObserver({"size", std::to_string(w) + "x" + std::to_string(h)});
+    }
     Screen::width = w;
     Screen::height = h;
     scene->System<RenderServer>().Render(*windowRenderer);
@@ -264,16 +274,20 @@ void App::PollEvents() {
             quitRequested = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            Pause();
+            WindowPause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            Resume();
+            WindowPause(false);
             break;
         case SDL_WINDOWEVENT:
             // Away from the player (minimised, another window in front) the game pauses as a
             // phone's does in the background.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Pause();
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Resume();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                WindowPause(true);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                WindowPause(false);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -351,6 +365,21 @@ void App::PollEvents() {
     }
     if (liveInput) {
         FoldGamepad(gamepad);
+    }
+}
+
+void App::WindowPause(bool pause) {
+    if (!liveInput) {
+        return;   // a replay pauses where the recording did
+    }
+    const bool was = paused;
+    if (pause) {
+        Pause();
+    } else {
+        Resume();
+    }
+    if (was != paused && windowObserver) {
+        windowObserver({paused ? "pause" : "resume"});
     }
 }
 
@@ -480,8 +509,8 @@ bool App::Screenshot(const std::string& file, std::string* why) {
     if (!scene) {
         return fail("no scene to draw");
     }
-    const int w = windowRenderer ? windowRenderer->Width() : def.width;
-    const int h = windowRenderer ? windowRenderer->Height() : def.height;
+    const int w = windowRenderer ? windowRenderer->Width() : Screen::width;
+    const int h = windowRenderer ? windowRenderer->Height() : Screen::height;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         return fail(SDL_GetError());
@@ -510,6 +539,14 @@ bool App::Screenshot(const std::string& file, std::string* why) {
     }
     SDL_FreeSurface(surface);
     return ok;
+}
+
+void App::SetFrameSize(int width, int height) {
+    Screen::width = width;
+    Screen::height = height;
+    if (window != nullptr) {
+        SDL_SetWindowSize(window, width, height);
+    }
 }
 
 void App::Resize(int width, int height) {

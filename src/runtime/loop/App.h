@@ -55,8 +55,8 @@ public:
     void Frame(int frames = 1);
     // Frames run since the app was made (across restarts; paused frames count, as the clock moves).
     long long FrameNumber() const { return frameNumber; }
-    // Off: the window's pointer, keys, text and gamepad are not read (a replay feeds them);
-    // closing the window and going to the background still work.
+    // Off: the window's pointer, keys, text and gamepad are not read, and losing the focus does
+    // not pause (a replay feeds all of them); closing the window still works.
     void SetLiveInput(bool on) { liveInput = on; }
     // Runs frames in the window until quit; returns the exit status.
     int RunWindow();
@@ -78,6 +78,9 @@ public:
     // With `why`, a failure is said there instead of on stderr.
     bool Screenshot(const std::string& file, std::string* why = nullptr);
     void Resize(int width, int height);
+    // The size the game lays out for from now on, as when a window's drawing size changes (a
+    // window is asked to take it too); a restart goes back to the size the app was made with.
+    void SetFrameSize(int width, int height);
 
     Scene& GetScene() { return *scene; }
     const AppDef& Def() const { return def; }
@@ -85,6 +88,13 @@ public:
 
     // Runs after each frame (the driver and bots use it to watch the game).
     void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
+    // Hears what the window does to the game besides input (a recording): {"pause"} and
+    // {"resume"} when the focus goes and comes back, {"covers", "K"} for a frame that covers K
+    // frames, {"size", "WxH"} when the drawing size changes (it holds from the next frame on).
+    using WindowObserver = std::function<void(const std::vector<std::string>& event)>;
+    void SetWindowObserver(WindowObserver observer) { windowObserver = std::move(observer); }
+    // Runs at the start of each frame, before its input is read (a replay feeds the frame there).
+    void SetFrameFeeder(std::function<void()> feeder) { frameFeeder = std::move(feeder); }
 
     static constexpr int kMinWindowWidth = 270;   // the smallest window the screens still fit
     static constexpr int kMinWindowHeight = 480;
@@ -104,6 +114,7 @@ public:
 private:
     void StepFrame(int frames);
     void PollEvents();
+    void WindowPause(bool pause);
     void ToggleFullscreen();
     void RememberWindow();
     void RenderToWindow();
@@ -121,6 +132,8 @@ private:
     bool quitRequested = false;
     int abortStatus = 0;
     std::function<void()> frameObserver;
+    WindowObserver windowObserver;
+    std::function<void()> frameFeeder;
 };
 
 } // namespace rt

@@ -30,6 +30,7 @@ struct DriverState {
     Driver::TapHandler tap;
     Driver::NodeDescriber describe;
     std::function<void(const std::vector<std::string>&)> observer;
+    int running = 0;   // commands under way (one, or none)
 };
 
 DriverState& State();
@@ -266,6 +267,10 @@ std::string Driver::DumpText(const nlohmann::json& doc) {
     return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool Driver::InCommand() {
+    return State().running > 0;
+}
+
 std::vector<std::string> Driver::Split(const std::string& line) {
     std::vector<std::string> words;
     std::string text = line;
@@ -297,9 +302,13 @@ std::string Driver::Run(App& app, const std::vector<std::string>& words, std::os
     if (words.empty()) {
         return {};
     }
-    if (State().observer) {
+    if (State().observer && State().running == 0) {
         State().observer(words);
     }
+    struct Running {
+        Running() { ++State().running; }
+        ~Running() { --State().running; }
+    } running;
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "dump" && args[0] == "node") {
         out << "node " << DumpText(DescribeNode(app, PathFrom(args, 1))) << '\n';

@@ -38,6 +38,7 @@ public:
     static constexpr int kExitFailed = 3;
     static constexpr int kExitBrokenData = 4;   // a shipped document is broken (file and position said)
     static constexpr int kExitBusy = 5;         // another game holds the data folder
+    static constexpr int kExitOtherAssets = 6;  // a replay recorded with other assets than these
 
     static void AddCommand(const std::string& name, Command command);
     static void AddDump(const std::string& kind, Dump dump);
@@ -45,6 +46,8 @@ public:
     static void SetNodeDescriber(NodeDescriber describer);
     // Hears every command line before it runs (a recording); null for none.
     static void SetCommandObserver(std::function<void(const std::vector<std::string>& words)> observer);
+    // A command is running: what it feeds the input belongs to it, not to the player.
+    static bool InCommand();
 
     using Script = std::vector<std::vector<std::string>>;
     // Reads and checks a whole script file: kExitOk, or kExitSyntax with one line on stderr.

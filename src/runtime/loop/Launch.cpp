@@ -10,6 +10,7 @@
 #include "io/Settings.h"
 #include "loop/App.h"
 #include "loop/Driver.h"
+#include "loop/Replay.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -116,6 +117,8 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     std::vector<std::string> settings;
     std::optional<int> autoplay;
     std::string size = "540x960";
+    std::string recordFile;
+    std::string replayFile;
 
     cli.add_flag("--headless", headless, "Run without a window, as fast as the CPU allows");
     cli.add_option("--script", script, "Run a driver script (FILE, or - for standard input)");
@@ -142,6 +145,8 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
     cli.add_option("--setting", settings, "Override a setting, KEY=VALUE (repeatable)");
     cli.add_option("--autoplay", autoplay, launch.autoplayHelp)->check(WholeNumber(1, 100000, "a number of rounds"));
     const CLI::Option* sizeOption = cli.add_option("--size", size, "Window or headless frame size, WIDTHxHEIGHT (default 540x960)");
+    cli.add_option("--record", recordFile, "Write a replay of this run to FILE: the seed, clock, settings, size and every input");
+    cli.add_option("--replay", replayFile, "Play the replay FILE back (the --script, if any, goes on from where it ends)");
     cli.add_flag("--verbose", verbose, "Also log vibration, ads, the store and the time server (or ZORVIK_LOG=debug)");
     // One line for a bad option, as for every other bad input.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + " (see --help)\n"; });
@@ -161,7 +166,32 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --size expects WIDTHxHEIGHT from 64x64 to 8192x8192, e.g. 540x960", me);
         return Driver::kExitSyntax;
     }
-    const bool scripted = !script.empty() || autoplay.has_value();
+    // A replay brings its own start: seed, clock, zone and size.
+    Replay replay;
+    if (!replayFile.empty()) {
+        for (const char* given : {"--seed", "--clock", "--utc-offset", "--size"}) {
+            if (cli.count(given) > 0) {
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s cannot be used with --replay (the replay brings its own)",
+                             me, given);
+                return Driver::kExitSyntax;
+            }
+        }
+        if (autoplay || !recordFile.empty()) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --replay cannot be used with %s", me,
+                         autoplay ? "--autoplay" : "--record");
+            return Driver::kExitSyntax;
+        }
+        if (const std::string why = Replay::Read(replayFile, replay); !why.empty()) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", me, why.c_str());
+            return Driver::kExitSyntax;
+        }
+        seed = replay.start.seed;
+        clockStart = replay.start.clock;
+        utcOffset = replay.start.utcOffset;
+        def.width = replay.start.width;
+        def.height = replay.start.height;
+    }
+    const bool scripted = !script.empty() || autoplay.has_value() || !replayFile.empty();
     if (headless && !scripted) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --headless needs --script or --autoplay", me);
         return Driver::kExitSyntax;
@@ -201,9 +231,24 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         }
         Settings::Set(key, kv.substr(eq + 1));
     }
+    for (const auto& [key, value] : replay.start.settings) {
+        if (Settings::Known(key) && Replay::Recorded(key)) {
+            Settings::Set(key, value);
+        }
+    }
+    ReplayStart recordStart;
+    if (!replayFile.empty() || !recordFile.empty()) {
+        recordStart.assets = Replay::AssetsHash(def.assetDir);
+    }
+    if (!replayFile.empty() && recordStart.assets != replay.start.assets) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                     "%s: %s was recorded with other assets (%s, these are %s): play it with the build that made it", me,
+                     replayFile.c_str(), replay.start.assets.c_str(), recordStart.assets.c_str());
+        return Driver::kExitOtherAssets;
+    }
 
     def.headless = headless;
-    def.fitDisplay = sizeOption->count() == 0;
+    def.fitDisplay = sizeOption->count() == 0 && replayFile.empty();
     if (!headless && !scripted) {
         // Probe for a display before anything starts, so the fallback is clean.
         // SDL falls back to drivers that draw nowhere when there is no display server.
@@ -215,8 +260,9 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
             autoplay = launch.demoRounds;
         }
     }
-    // Headless runs are repeatable: the device clock moves with simulated time.
-    if (def.headless) {
+    // Headless runs are repeatable: the device clock moves with simulated time. So does a recorded
+    // run's, in a window too, so that its replay sees the same times.
+    if (def.headless || !recordFile.empty() || !replayFile.empty()) {
         Clock::UseSimulated(clockStart.value_or(static_cast<double>(Clock::UtcNowUnix())));
     } else if (clockStart) {
         Clock::Set(*clockStart);
@@ -251,6 +297,26 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         return Driver::kExitBusy;
     }
 
+    if (!launch.autoplay && autoplay) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: this build has no autoplay bot", me);
+        return Driver::kExitFailed;
+    }
+    ReplayRecorder recorder;
+    if (!recordFile.empty()) {
+        recordStart.seed = def.seed;
+        recordStart.clock = Clock::UtcNowSeconds();
+        recordStart.utcOffset = Clock::UtcOffsetSeconds();
+        recordStart.width = def.width;
+        recordStart.height = def.height;
+        for (const std::string& key : Settings::Keys()) {
+            if (Replay::Recorded(key)) recordStart.settings.emplace_back(key, Settings::Get(key));
+        }
+        if (const std::string why = recorder.Open(recordFile, recordStart); !why.empty()) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: --record: %s", me, why.c_str());
+            return Driver::kExitFailed;
+        }
+    }
+
     App app(def);
     // A shipped document that turns out broken when first loaded ends the run (its line is out).
     Resources::SetBrokenHandler([&app](const std::string&) { app.Abort(Driver::kExitBrokenData); });
@@ -261,27 +327,37 @@ int Launch(int argc, char** argv, const LaunchDef& launch) {
         return Driver::kExitFailed;
     }
     app.Start();
-    if (app.AbortStatus() != 0) {
-        app.Leave();
-        return app.AbortStatus();
+    if (!recordFile.empty()) {
+        recorder.Attach(app);
     }
-
-    if (!script.empty()) {
-        const int status = script == "-" ? Driver::RunStream(app, std::cin, std::cout)
-                                         : Driver::RunLines(app, script, lines, std::cout);
-        return app.AbortStatus() != 0 ? app.AbortStatus() : status;
-    }
-    if (autoplay) {
-        if (!launch.autoplay) {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: this build has no autoplay bot", me);
-            return Driver::kExitFailed;
+    const int status = [&] {
+        if (app.AbortStatus() != 0) {
+            app.Leave();
+            return app.AbortStatus();
         }
-        const int status = launch.autoplay(app, *autoplay, std::cout);
-        app.Leave();
-        return app.AbortStatus() != 0 ? app.AbortStatus() : status;
-    }
-    const int status = app.RunWindow();
-    return app.AbortStatus() != 0 ? app.AbortStatus() : status;
+        if (!replayFile.empty()) {
+            app.SetLiveInput(false);
+            Replay::Play(app, replay, std::cout, app.HasWindow());
+        }
+        if (!script.empty()) {
+            const int scriptStatus = script == "-" ? Driver::RunStream(app, std::cin, std::cout)
+                                                   : Driver::RunLines(app, script, lines, std::cout);
+            return app.AbortStatus() != 0 ? app.AbortStatus() : scriptStatus;
+        }
+        if (!replayFile.empty()) {
+            app.Leave();
+            return app.AbortStatus();
+        }
+        if (autoplay) {
+            const int autoplayStatus = launch.autoplay(app, *autoplay, std::cout);
+            app.Leave();
+            return app.AbortStatus() != 0 ? app.AbortStatus() : autoplayStatus;
+        }
+        const int windowStatus = app.RunWindow();
+        return app.AbortStatus() != 0 ? app.AbortStatus() : windowStatus;
+    }();
+    recorder.Finish();
+    return status;
 }
 
 } // namespace rt
