@@ -5,7 +5,7 @@
 // the audio device silent and opens no window. With a size it also draws every frame into a
 // software renderer of that size, as the windowed game draws into its window.
 
-#include "loop/App.h"
+#include "runtime/loop/App.h"
 
 #include <SDL.h>
 
@@ -18,7 +18,7 @@ namespace rt {
 class Renderer;
 }
 
-#include "ui/UIPanel.h"
+#include "game/ui/UIPanel.h"
 
 class GameSession {
 public:

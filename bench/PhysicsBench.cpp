@@ -2,15 +2,15 @@
 // into each other, and 30 shots crossing the arena as kinematic triggers, with reports going to
 // listeners on the cars.
 
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "physics/BoxCollider2D.h"
-#include "physics/CircleCollider2D.h"
-#include "physics/CollisionListener.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody2D.h"
-#include "physics/WheelJoint2D.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/CollisionListener.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/physics/WheelJoint2D.h"
 
 #include <benchmark/benchmark.h>
 

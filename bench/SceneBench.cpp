@@ -4,8 +4,8 @@
 
 #include "GameSession.h"
 
-#include "battle/CombatManager.h"
-#include "battle/FightState.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/FightState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 
 #include "GameSession.h"
 
-#include "battle/CombatManager.h"
-#include "battle/FightState.h"
-#include "ui/UIPanel.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/FightState.h"
+#include "game/ui/UIPanel.h"
 
 #include <benchmark/benchmark.h>
 

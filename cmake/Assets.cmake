@@ -35,7 +35,7 @@ set_target_properties(zorvik_synth PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 
 # The game's own bounded reader, so a document the game would refuse (too deep, 1e400) stops the build.
 add_executable(zorvik_jsoncheck ${ZORVIK_TOOLS_DIR}/jsoncheck/main.cpp ${CMAKE_SOURCE_DIR}/src/runtime/io/JsonText.cpp)
-target_include_directories(zorvik_jsoncheck PRIVATE ${CMAKE_SOURCE_DIR}/src/runtime)
+target_include_directories(zorvik_jsoncheck PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(zorvik_jsoncheck PRIVATE nlohmann_json::nlohmann_json)
 set_target_properties(zorvik_jsoncheck PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

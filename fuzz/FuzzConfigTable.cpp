@@ -1,8 +1,8 @@
 // The config-table loader's reading: bounded JSON, then each table's records, as ConfigManager
 // reads every shipped table.
-#include "data/ConfigManager.h"
-#include "io/JsonText.h"
-#include "save/Escaping.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/Escaping.h"
+#include "runtime/io/JsonText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The driver's script reader: every line split and checked, with the game's own commands and dumps.
-#include "app/DriverHooks.h"
-#include "loop/Driver.h"
+#include "game/app/DriverHooks.h"
+#include "runtime/loop/Driver.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The save-record decoder: any stored text, for every record the game keeps.
-#include "save/Escaping.h"
-#include "save/PlayerDataManager.h"
-#include "save/SaveDump.h"
+#include "game/save/Escaping.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/save/SaveDump.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The settings file: <assets>/settings.json as the game reads it at start.
-#include "io/Settings.h"
+#include "runtime/io/Settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The template loader: parse and check a node-tree document, with every component type the game
 // registers.
-#include "io/Template.h"
+#include "runtime/io/Template.h"
 
 #include <cstddef>
 #include <cstdint>

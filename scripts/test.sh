@@ -6,6 +6,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # The committed generated assets must be what their generators write.
 tools/generate.sh --check
+# Every include names its layer, and the runtime never includes the game.
+if grep -rnP '#include "(?!runtime/|game/)' src || grep -rn '#include "game/' src/runtime; then
+    echo "test.sh: an include above does not name its layer, or the runtime includes the game" >&2
+    exit 1
+fi
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -1,8 +1,8 @@
-#include "app/AndroidVibrateCtrler.h"
-#include "app/Autoplay.h"
-#include "app/DriverHooks.h"
-#include "app/Main.h"
-#include "loop/Launch.h"
+#include "game/app/AndroidVibrateCtrler.h"
+#include "game/app/Autoplay.h"
+#include "game/app/DriverHooks.h"
+#include "game/app/Main.h"
+#include "runtime/loop/Launch.h"
 
 int main(int argc, char** argv) {
     RegisterDriverHooks();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ProcessReset.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "io/Resources.h"
-#include "loop/App.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Resources.h"
+#include "runtime/loop/App.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "runtime/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/ProcessReset.h"
-#include "core/Time.h"
-#include "host/AdMediation.h"
-#include "services/AdUtils.h"
-#include "services/IADPlayer.h"
-#include "services/MaxAdPlayer.h"
+#include "runtime/core/ProcessReset.h"
+#include "game/services/AdUtils.h"
+#include "game/services/IADPlayer.h"
+#include "game/services/MaxAdPlayer.h"
+#include "runtime/core/Time.h"
+#include "runtime/host/AdMediation.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,16 @@
 
 #include "SceneFixture.h"
 
-#include "core/Clock.h"
-#include "core/Component.h"
-#include "core/Node.h"
-#include "host/AdMediation.h"
-#include "host/Analytics.h"
-#include "host/DesktopAdMediation.h"
-#include "input/Input.h"
-#include "io/Prefs.h"
-#include "io/Settings.h"
-#include "services/SDKManager.h"
+#include "game/services/SDKManager.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Node.h"
+#include "runtime/host/AdMediation.h"
+#include "runtime/host/Analytics.h"
+#include "runtime/host/DesktopAdMediation.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Settings.h"
 
 #include <filesystem>
 #include <string>

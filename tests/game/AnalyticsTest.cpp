@@ -1,11 +1,11 @@
 #include "AdsFixture.h"
 
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "save/Escaping.h"
-#include "services/GADimensionality.h"
-#include "services/GADotID.h"
-#include "services/GAManager.h"
+#include "game/save/Escaping.h"
+#include "game/services/GADimensionality.h"
+#include "game/services/GADotID.h"
+#include "game/services/GAManager.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
 
 #include <sys/stat.h>
 

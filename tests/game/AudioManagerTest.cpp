@@ -1,11 +1,11 @@
 #include "SceneFixture.h"
 
-#include "audio/AudioClip.h"
-#include "audio/AudioSource.h"
-#include "core/Node.h"
-#include "io/Resources.h"
-#include "save/PlayerDataManager.h"
-#include "services/AudioManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/AudioManager.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Resources.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The autoplay bot and a rewarded video that may not play: a try is judged by whether it paid,
 // and one that did not keeps the bot off videos for a while instead of pressing again.
 
-#include "app/AutoplayVideoTries.h"
+#include "game/app/AutoplayVideoTries.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "CombatHudFixture.h"
 
-#include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
-#include "battle/EnemyParent.h"
-#include "physics/BoxCollider2D.h"
-#include "physics/EdgeCollider2D.h"
-#include "save/InterestEnum.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/EnemyParent.h"
+#include "game/save/InterestEnum.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/EdgeCollider2D.h"
 
 #include <string>
 

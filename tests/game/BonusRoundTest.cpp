@@ -4,10 +4,10 @@
 
 #include "BonusFixture.h"
 
-#include "anim/Animator.h"
-#include "battle/ActtivityItem.h"
-#include "battle/EnemyActivity.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/ActtivityItem.h"
+#include "game/battle/EnemyActivity.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 namespace {
 

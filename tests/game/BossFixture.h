@@ -7,7 +7,7 @@
 #include "VehicleTestKit.h"
 #include "WeaponFixture.h"
 
-#include "render/Camera.h"
+#include "runtime/render/Camera.h"
 
 #include <vector>
 

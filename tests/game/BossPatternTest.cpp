@@ -4,15 +4,15 @@
 
 #include "BossFixture.h"
 
-#include "anim/Animator.h"
-#include "battle/bosses/EnemyBoos_30001.h"
-#include "battle/bosses/EnemyBoos_30003.h"
-#include "battle/bosses/EnemyBoos_30004.h"
-#include "battle/bosses/EnemyBoos_40001.h"
-#include "battle/bosses/EnemyBoss_30006.h"
-#include "battle/bosses/RollingBoss.h"
-#include "battle/weapons/BossGearWeapons.h"
-#include "battle/weapons/WeaponManager.h"
+#include "game/battle/bosses/EnemyBoos_30001.h"
+#include "game/battle/bosses/EnemyBoos_30003.h"
+#include "game/battle/bosses/EnemyBoos_30004.h"
+#include "game/battle/bosses/EnemyBoos_40001.h"
+#include "game/battle/bosses/EnemyBoss_30006.h"
+#include "game/battle/bosses/RollingBoss.h"
+#include "game/battle/weapons/BossGearWeapons.h"
+#include "game/battle/weapons/WeaponManager.h"
+#include "runtime/anim/Animator.h"
 
 #include <cmath>
 #include <vector>

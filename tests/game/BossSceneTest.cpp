@@ -4,7 +4,7 @@
 
 #include "BossFixture.h"
 
-#include "battle/bosses/EnemyBoos_30001.h"
+#include "game/battle/bosses/EnemyBoos_30001.h"
 
 namespace {
 

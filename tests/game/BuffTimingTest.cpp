@@ -1,9 +1,9 @@
 #include "CombatHudFixture.h"
 
-#include "app/MessageManage.h"
-#include "battle/BuffEnum.h"
-#include "battle/BuffItem.h"
-#include "data/WeaponConfig.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/BuffEnum.h"
+#include "game/battle/BuffItem.h"
+#include "game/data/WeaponConfig.h"
 
 #include <algorithm>
 

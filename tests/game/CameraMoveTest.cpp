@@ -1,13 +1,13 @@
 #include "SceneFixture.h"
 
-#include "app/MessageManage.h"
-#include "battle/BGMove.h"
-#include "battle/CameraMove.h"
-#include "battle/GearRotating.h"
-#include "battle/ShakeCamera.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "render/Camera.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/BGMove.h"
+#include "game/battle/CameraMove.h"
+#include "game/battle/GearRotating.h"
+#include "game/battle/ShakeCamera.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/render/Camera.h"
 
 #include <gtest/gtest.h>
 

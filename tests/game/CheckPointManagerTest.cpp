@@ -1,8 +1,8 @@
-#include "data/CheckPointManager.h"
+#include "game/data/CheckPointManager.h"
 
-#include "core/ProcessReset.h"
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <gtest/gtest.h>
 

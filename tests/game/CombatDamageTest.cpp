@@ -1,6 +1,6 @@
 // The damage formulas: every kind, its truncation points and the edge cases that matter.
 
-#include "battle/DamageModel.h"
+#include "game/battle/DamageModel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "CombatHudFixture.h"
 
-#include "app/MessageManage.h"
-#include "battle/BonusEnemyHooks.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/BonusEnemyHooks.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "CombatHudFixture.h"
 
-#include "anim/Animator.h"
-#include "app/MessageManage.h"
-#include "battle/BuffItem.h"
-#include "battle/DriveInput.h"
-#include "battle/HarmBuffItem.h"
-#include "data/WeaponConfig.h"
-#include "ui/Canvas.h"
-#include "ui/EventSystem.h"
-#include "ui/RectTransform.h"
-#include "ui/UIEtchView.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/BuffItem.h"
+#include "game/battle/DriveInput.h"
+#include "game/battle/HarmBuffItem.h"
+#include "game/data/WeaponConfig.h"
+#include "game/ui/UIEtchView.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <cmath>
 

@@ -1,20 +1,20 @@
 // CombatManager in a scene: hits reaching the screen's numbers, the fight's end and deaths, the
 // bonus enemies' hooks, the timed modifiers and the fight dump.
 
-#include "battle/BonusEnemyHooks.h"
-#include "battle/BuffItem.h"
-#include "battle/CombatManager.h"
-#include "battle/FightDump.h"
-#include "battle/ICarBody.h"
-#include "battle/ICombatView.h"
-#include "battle/ShakeCamera.h"
-#include "battle/WheelCollider.h"
+#include "game/battle/BonusEnemyHooks.h"
+#include "game/battle/BuffItem.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/FightDump.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/ICombatView.h"
+#include "game/battle/ShakeCamera.h"
+#include "game/battle/WheelCollider.h"
 
 #include "SceneFixture.h"
-#include "app/MessageManage.h"
-#include "core/Node.h"
-#include "physics/Rigidbody2D.h"
-#include "render/Camera.h"
+#include "game/app/MessageManage.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/render/Camera.h"
 
 #include <string>
 #include <vector>

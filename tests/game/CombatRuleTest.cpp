@@ -1,6 +1,6 @@
 // The end-of-fight rule per kind of fight, and the hood trigger.
 
-#include "battle/FightRule.h"
+#include "game/battle/FightRule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
-#include "io/Resources.h"
+#include "runtime/io/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
-#include "data/ConfigJson.h"
-#include "io/Resources.h"
+#include "game/data/ConfigJson.h"
+#include "runtime/io/Resources.h"
 
 #include <gtest/gtest.h>
 

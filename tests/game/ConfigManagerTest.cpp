@@ -1,8 +1,8 @@
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
-#include "core/ProcessReset.h"
-#include "io/Resources.h"
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "data/CarConfig.h"
-#include "data/CheckConfig.h"
-#include "data/ConfigJson.h"
-#include "data/ShowConfig.h"
-#include "data/UpgradeConfig.h"
-#include "data/WorldBossConfig.h"
+#include "game/data/CarConfig.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/ConfigJson.h"
+#include "game/data/ShowConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WorldBossConfig.h"
 
 #include <gtest/gtest.h>
 

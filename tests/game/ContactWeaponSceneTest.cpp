@@ -5,9 +5,9 @@
 #include "VehicleTestKit.h"
 #include "WeaponFixture.h"
 
-#include "battle/weapons/WeaponManager.h"
-#include "data/ItemManager.h"
-#include "render/Camera.h"
+#include "game/battle/weapons/WeaponManager.h"
+#include "game/data/ItemManager.h"
+#include "runtime/render/Camera.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 
 #include "SceneFixture.h"
 
-#include "app/ResourcesManager.h"
-#include "core/Node.h"
-#include "io/Resources.h"
-#include "io/Template.h"
-#include "physics/Collider2D.h"
+#include "game/app/ResourcesManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
+#include "runtime/physics/Collider2D.h"
 
 #include <string>
 #include <vector>

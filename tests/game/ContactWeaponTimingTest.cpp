@@ -3,16 +3,16 @@
 
 #include "WeaponFixture.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/BuffItem.h"
+#include "game/battle/BuffItem.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
 
-#include "battle/weapons/BossGearWeapons.h"
-#include "battle/weapons/GearPusherWeapons.h"
-#include "battle/weapons/RamWeapons.h"
-#include "battle/weapons/SawWeapons.h"
-#include "battle/weapons/SpinnerWeapons.h"
-#include "battle/weapons/WeaponManager.h"
+#include "game/battle/weapons/BossGearWeapons.h"
+#include "game/battle/weapons/GearPusherWeapons.h"
+#include "game/battle/weapons/RamWeapons.h"
+#include "game/battle/weapons/SawWeapons.h"
+#include "game/battle/weapons/SpinnerWeapons.h"
+#include "game/battle/weapons/WeaponManager.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "app/CountdownManager.h"
+#include "game/app/CountdownManager.h"
 #include "SaveFixture.h"
-#include "save/DateTime.h"
+#include "game/save/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ResultScreenFixture.h"
 
-#include "app/MessageManage.h"
-#include "app/ModelManager.h"
-#include "ui/UIBossFailModel.h"
-#include "ui/UIBossFailView.h"
-#include "ui/UIFailView.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ModelManager.h"
+#include "game/ui/UIBossFailModel.h"
+#include "game/ui/UIBossFailView.h"
+#include "game/ui/UIFailView.h"
 
 #include <gtest/gtest.h>
 

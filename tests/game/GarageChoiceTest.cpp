@@ -2,7 +2,7 @@
 // enemy in each slot the car has, the car with most effective health times damage, and the
 // material level with most gain per material (a free video level first).
 
-#include "app/GarageChoice.h"
+#include "game/app/GarageChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "runtime/UiTestScene.h"
 
-#include "anim/Tween.h"
-#include "save/PlayerDataManager.h"
-#include "ui/Button.h"
-#include "ui/EventSystem.h"
-#include "ui/GuideMask.h"
-#include "ui/Image.h"
-#include "ui/UIManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/GuideMask.h"
+#include "game/ui/UIManager.h"
+#include "runtime/anim/Tween.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Image.h"
 
 #include <algorithm>
 #include <string>

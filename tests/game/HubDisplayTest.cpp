@@ -3,11 +3,11 @@
 
 #include "UIHomeFixture.h"
 
-#include "anim/Animator.h"
-#include "save/InterestEnum.h"
-#include "save/PlayerDataManager.h"
-#include "ui/UIDisPlayView.h"
-#include "ui/UIMessageTipsView.h"
+#include "game/save/InterestEnum.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/UIDisPlayView.h"
+#include "game/ui/UIMessageTipsView.h"
+#include "runtime/anim/Animator.h"
 
 #include <string>
 #include <vector>

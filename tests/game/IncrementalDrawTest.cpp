@@ -1,16 +1,16 @@
 #include "runtime/UiTestScene.h"
 
-#include "app/Main.h"
-#include "battle/CombatManager.h"
-#include "battle/FightState.h"
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "io/Prefs.h"
-#include "io/Resources.h"
-#include "io/Settings.h"
-#include "io/Template.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
+#include "game/app/Main.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/FightState.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Settings.h"
+#include "runtime/io/Template.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "data/ConfigManager.h"
-#include "data/ItemManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/data/ItemManager.h"
 
-#include "core/Handle.h"
+#include "runtime/core/Handle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "app/Main.h"
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "core/Time.h"
-#include "io/Prefs.h"
-#include "io/Resources.h"
-#include "io/Settings.h"
-#include "loop/App.h"
-#include "save/NetworkTime.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/Main.h"
+#include "game/save/NetworkTime.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Settings.h"
+#include "runtime/loop/App.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "data/MapManager.h"
+#include "game/data/MapManager.h"
 
 #include <gtest/gtest.h>
 

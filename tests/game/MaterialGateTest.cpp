@@ -3,8 +3,8 @@
 
 #include "BonusFixture.h"
 
-#include "battle/MaterialsEnemy.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/MaterialsEnemy.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 namespace {
 

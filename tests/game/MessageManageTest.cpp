@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include "app/MessageManage.h"
+#include "game/app/MessageManage.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,12 +1,12 @@
 #include "runtime/UiTestScene.h"
 
-#include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
-#include "io/Resources.h"
-#include "io/Template.h"
-#include "save/PlayerDataManager.h"
-#include "ui/Button.h"
-#include "ui/UIManager.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ResourcesManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/UIManager.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
+#include "runtime/ui/Button.h"
 
 #include <SDL_image.h>
 

@@ -2,11 +2,11 @@
 
 #include "runtime/UiTestScene.h"
 
-#include "input/Input.h"
-#include "ui/Canvas.h"
-#include "ui/FontCache.h"
-#include "ui/RectTransform.h"
-#include "ui/UIMysteryShopView.h"
+#include "game/ui/UIMysteryShopView.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/FontCache.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <SDL_image.h>
 

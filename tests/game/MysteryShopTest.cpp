@@ -1,14 +1,14 @@
 #include "ResultScreenFixture.h"
 
-#include "app/CountdownManager.h"
-#include "app/MessageManage.h"
-#include "core/Clock.h"
-#include "data/ItemManager.h"
-#include "services/AudioManager.h"
-#include "services/GADotID.h"
-#include "ui/PropsItem.h"
-#include "ui/WeaponItem.h"
-#include "ui/UIMysteryShopView.h"
+#include "game/app/CountdownManager.h"
+#include "game/app/MessageManage.h"
+#include "game/data/ItemManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/GADotID.h"
+#include "game/ui/PropsItem.h"
+#include "game/ui/UIMysteryShopView.h"
+#include "game/ui/WeaponItem.h"
+#include "runtime/core/Clock.h"
 
 #include <gtest/gtest.h>
 

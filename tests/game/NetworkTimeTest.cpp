@@ -1,8 +1,8 @@
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "io/Settings.h"
-#include "save/DateTime.h"
-#include "save/NetworkTime.h"
+#include "runtime/core/Clock.h"
+#include "game/save/DateTime.h"
+#include "game/save/NetworkTime.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "ResultScreenFixture.h"
 
-#include "app/MessageManage.h"
-#include "core/Clock.h"
-#include "ui/UINoobMissionView.h"
+#include "game/app/MessageManage.h"
+#include "game/ui/UINoobMissionView.h"
+#include "runtime/core/Clock.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 #include "SaveFixture.h"
-#include "save/DateTime.h"
+#include "game/save/DateTime.h"
 
 #include <gtest/gtest.h>
 

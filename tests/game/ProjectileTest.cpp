@@ -3,12 +3,12 @@
 
 #include "RangedWeaponFixture.h"
 
-#include "battle/weapons/ArenaTurret.h"
-#include "core/Scene.h"
-#include "data/CheckPointManager.h"
-#include "data/MapManager.h"
-#include "physics/BoxCollider2D.h"
-#include "save/PlayerDataManager.h"
+#include "game/battle/weapons/ArenaTurret.h"
+#include "game/data/CheckPointManager.h"
+#include "game/data/MapManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Scene.h"
+#include "runtime/physics/BoxCollider2D.h"
 
 #include <functional>
 #include <set>

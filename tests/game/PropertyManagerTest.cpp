@@ -1,8 +1,8 @@
-#include "data/PropertyManager.h"
+#include "game/data/PropertyManager.h"
 
-#include "core/ProcessReset.h"
-#include "host/Analytics.h"
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/Analytics.h"
 
 #include <gtest/gtest.h>
 

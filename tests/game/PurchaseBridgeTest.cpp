@@ -1,9 +1,9 @@
 #include "RecordingStore.h"
 #include "SceneFixture.h"
 
-#include "app/MessageManage.h"
-#include "save/PlayerDataManager.h"
-#include "services/BMSUrl.h"
+#include "game/app/MessageManage.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/BMSUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,17 +6,17 @@
 
 #include "SceneFixture.h"
 
-#include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
-#include "battle/CombatManager.h"
-#include "battle/ICombatView.h"
-#include "battle/weapons/Projectiles.h"
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "data/ConfigManager.h"
-#include "data/ItemManager.h"
-#include "io/Template.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/ICombatView.h"
+#include "game/battle/weapons/Projectiles.h"
+#include "game/data/ConfigManager.h"
+#include "game/data/ItemManager.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/io/Template.h"
 
 #include <string>
 #include <vector>

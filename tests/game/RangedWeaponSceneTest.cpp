@@ -6,19 +6,19 @@
 
 #include "RangedWeaponFixture.h"
 
-#include "battle/CarWeapons.h"
-#include "battle/weapons/BarrelGuns.h"
-#include "battle/weapons/JetWeapons.h"
-#include "battle/weapons/LightningWeapons.h"
-#include "battle/weapons/TubeLaunchers.h"
+#include "game/battle/CarWeapons.h"
+#include "game/battle/weapons/BarrelGuns.h"
+#include "game/battle/weapons/JetWeapons.h"
+#include "game/battle/weapons/LightningWeapons.h"
+#include "game/battle/weapons/TubeLaunchers.h"
 
-#include "core/Time.h"
-#include "render/Camera.h"
-#include "render/ParticleEmitter.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteRenderer.h"
+#include "runtime/core/Time.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/ParticleEmitter.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,13 +3,13 @@
 
 #include "RangedWeaponFixture.h"
 
-#include "battle/weapons/BarrelGuns.h"
-#include "battle/weapons/JetWeapons.h"
-#include "battle/weapons/LightningWeapons.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/TubeLaunchers.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "game/battle/weapons/BarrelGuns.h"
+#include "game/battle/weapons/JetWeapons.h"
+#include "game/battle/weapons/LightningWeapons.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/TubeLaunchers.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 #include <cmath>
 #include <functional>

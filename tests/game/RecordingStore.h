@@ -3,7 +3,7 @@
 // A host store that only writes down what the game asks of it; the test plays the host's reports
 // with Deliver ("OnAccomplish", "OnNetwork").
 
-#include "host/Store.h"
+#include "runtime/host/Store.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "RefitScreenFixture.h"
 #include "runtime/UiTestScene.h"
 
-#include "ui/FontCache.h"
+#include "runtime/ui/FontCache.h"
 
 #include <SDL_image.h>
 

@@ -6,12 +6,12 @@
 
 #include "UIHomeFixture.h"
 
-#include "ui/CarNewItem.h"
-#include "ui/ScrollRect.h"
-#include "ui/StrengthenItem.h"
-#include "ui/UIRefitModel.h"
-#include "ui/UIRefitNewView.h"
-#include "ui/WeaponItem.h"
+#include "game/ui/CarNewItem.h"
+#include "game/ui/StrengthenItem.h"
+#include "game/ui/UIRefitModel.h"
+#include "game/ui/UIRefitNewView.h"
+#include "game/ui/WeaponItem.h"
+#include "runtime/ui/ScrollRect.h"
 
 #include <map>
 #include <string>

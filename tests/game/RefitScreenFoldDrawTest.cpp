@@ -1,5 +1,5 @@
-#include "core/Random.h"
-#include "ui/RewardFold.h"
+#include "runtime/core/Random.h"
+#include "game/ui/RewardFold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RefitScreenFixture.h"
 
-#include "input/Input.h"
-#include "ui/CanvasGroup.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/CanvasGroup.h"
 
 namespace refittest {
 namespace {

@@ -1,11 +1,11 @@
 #include "SceneFixture.h"
 
-#include "app/ModelManager.h"
-#include "app/ResourcesManager.h"
-#include "app/ScreenModels.h"
-#include "io/Resources.h"
-#include "io/Template.h"
-#include "render/Sprite.h"
+#include "game/app/ModelManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/app/ScreenModels.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
+#include "runtime/render/Sprite.h"
 
 #include <filesystem>
 #include <fstream>

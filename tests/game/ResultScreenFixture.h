@@ -5,11 +5,11 @@
 
 #include "UIHomeFixture.h"
 
-#include "battle/CombatManager.h"
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
-#include "services/SDKManager.h"
-#include "ui/UIManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/SDKManager.h"
+#include "game/ui/UIManager.h"
 
 #include <string>
 

@@ -2,15 +2,15 @@
 
 // A fresh player state on a private store, with small tables and a simulated clock.
 
-#include "app/MessageManage.h"
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "core/Random.h"
-#include "data/ConfigManager.h"
-#include "io/Prefs.h"
-#include "io/Settings.h"
-#include "save/Escaping.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/MessageManage.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/Escaping.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Random.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Settings.h"
 
 #include <gtest/gtest.h>
 

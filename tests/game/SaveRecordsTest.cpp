@@ -1,6 +1,6 @@
 #include "SaveFixture.h"
-#include "save/Escaping.h"
-#include "save/SaveDump.h"
+#include "game/save/Escaping.h"
+#include "game/save/SaveDump.h"
 
 #include <gtest/gtest.h>
 

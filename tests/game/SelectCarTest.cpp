@@ -1,6 +1,6 @@
 #include "UIHomeFixture.h"
 
-#include "ui/SelectCar.h"
+#include "game/ui/SelectCar.h"
 
 namespace hometest {
 namespace {

@@ -1,16 +1,16 @@
 #include "ResultScreenFixture.h"
 
-#include "app/MessageManage.h"
-#include "app/PlatformTools.h"
-#include "host/UrlOpener.h"
-#include "io/Settings.h"
-#include "services/AudioManager.h"
-#include "services/GADotID.h"
-#include "ui/InputField.h"
-#include "ui/UIActivityErrorView.h"
-#include "ui/UIErrorView.h"
-#include "ui/UIEvaluateView.h"
-#include "ui/UISettingView.h"
+#include "game/app/MessageManage.h"
+#include "game/app/PlatformTools.h"
+#include "game/services/AudioManager.h"
+#include "game/services/GADotID.h"
+#include "game/ui/UIActivityErrorView.h"
+#include "game/ui/UIErrorView.h"
+#include "game/ui/UIEvaluateView.h"
+#include "game/ui/UISettingView.h"
+#include "runtime/host/UrlOpener.h"
+#include "runtime/io/Settings.h"
+#include "runtime/ui/InputField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "RecordingStore.h"
 #include "UIHomeFixture.h"
 
-#include "io/Prefs.h"
-#include "services/BMSUrl.h"
-#include "ui/RectTransform.h"
-#include "ui/UIShoppingView.h"
+#include "game/services/BMSUrl.h"
+#include "game/ui/UIShoppingView.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
 

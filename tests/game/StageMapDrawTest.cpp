@@ -1,17 +1,17 @@
 #include "runtime/UiTestScene.h"
 #include "game/SaveFixture.h"
 
-#include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
-#include "data/CheckPointManager.h"
-#include "data/ConfigManager.h"
-#include "io/Resources.h"
-#include "io/Template.h"
-#include "save/GateType.h"
-#include "save/PlayerDataManager.h"
-#include "ui/Button.h"
-#include "ui/UIManager.h"
-#include "ui/UIStageView.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ResourcesManager.h"
+#include "game/data/CheckPointManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/GateType.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIStageView.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
+#include "runtime/ui/Button.h"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
 #include "WeaponItemFixture.h"
 
-#include "ui/UIRefitModel.h"
+#include "game/ui/UIRefitModel.h"
 
 namespace garagetest {
 namespace {

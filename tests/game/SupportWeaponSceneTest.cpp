@@ -5,12 +5,12 @@
 #include "VehicleTestKit.h"
 #include "WeaponFixture.h"
 
-#include "battle/ShakeCamera.h"
-#include "battle/weapons/BoltLine.h"
-#include "battle/weapons/PoisonLauncher.h"
-#include "battle/weapons/ShockCannon.h"
-#include "data/ItemManager.h"
-#include "render/Camera.h"
+#include "game/battle/ShakeCamera.h"
+#include "game/battle/weapons/BoltLine.h"
+#include "game/battle/weapons/PoisonLauncher.h"
+#include "game/battle/weapons/ShockCannon.h"
+#include "game/data/ItemManager.h"
+#include "runtime/render/Camera.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "SceneFixture.h"
 
-#include "anim/Animator.h"
-#include "app/ResourcesManager.h"
-#include "core/Node.h"
-#include "io/Resources.h"
-#include "io/Template.h"
+#include "game/app/ResourcesManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
 
 #include <string>
 

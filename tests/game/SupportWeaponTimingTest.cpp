@@ -3,13 +3,13 @@
 
 #include "WeaponFixture.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/ShakeCamera.h"
-#include "battle/weapons/BuffWeapons.h"
-#include "battle/weapons/PoisonLauncher.h"
-#include "battle/weapons/ShockCannon.h"
-#include "render/Camera.h"
+#include "game/battle/ShakeCamera.h"
+#include "game/battle/weapons/BuffWeapons.h"
+#include "game/battle/weapons/PoisonLauncher.h"
+#include "game/battle/weapons/ShockCannon.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/render/Camera.h"
 
 namespace {
 

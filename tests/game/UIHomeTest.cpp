@@ -1,8 +1,8 @@
 #include "UIHomeFixture.h"
 
-#include "data/MapManager.h"
-#include "ui/ButtonEvent.h"
-#include "ui/CanvasGroup.h"
+#include "game/data/MapManager.h"
+#include "game/ui/ButtonEvent.h"
+#include "runtime/ui/CanvasGroup.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "SceneFixture.h"
 
-#include "app/ResourcesManager.h"
-#include "core/ComponentRegistry.h"
-#include "io/Resources.h"
-#include "ui/UILayerManager.h"
-#include "ui/UIManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/ui/UILayerManager.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Resources.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,16 +1,16 @@
 #include "VehicleTestKit.h"
 
-#include "battle/Enemy.h"
-#include "battle/FightState.h"
-#include "battle/ICombatView.h"
-#include "battle/EnemyMoreWheel.h"
-#include "battle/Player.h"
-#include "battle/PlayerMoreWheel.h"
-#include "battle/WheelCollider.h"
-#include "core/Random.h"
-#include "input/Input.h"
-#include "loop/Driver.h"
-#include "physics/BoxCollider2D.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyMoreWheel.h"
+#include "game/battle/FightState.h"
+#include "game/battle/ICombatView.h"
+#include "game/battle/Player.h"
+#include "game/battle/PlayerMoreWheel.h"
+#include "game/battle/WheelCollider.h"
+#include "runtime/core/Random.h"
+#include "runtime/input/Input.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/physics/BoxCollider2D.h"
 
 #include <SDL_scancode.h>
 

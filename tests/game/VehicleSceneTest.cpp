@@ -1,10 +1,10 @@
 #include "VehicleTestKit.h"
 
-#include "app/PlatformTools.h"
-#include "battle/Enemy.h"
-#include "battle/Player.h"
-#include "battle/WheelCollider.h"
-#include "app/FightProbe.h"
+#include "game/app/FightProbe.h"
+#include "game/app/PlatformTools.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/Player.h"
+#include "game/battle/WheelCollider.h"
 
 #include <cmath>
 

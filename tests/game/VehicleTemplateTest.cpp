@@ -1,9 +1,9 @@
 #include "VehicleTestKit.h"
 
-#include "battle/WheelCollider.h"
-#include "anim/Animator.h"
-#include "physics/WheelJoint2D.h"
-#include "render/SpriteRenderer.h"
+#include "game/battle/WheelCollider.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/physics/WheelJoint2D.h"
+#include "runtime/render/SpriteRenderer.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "VehicleTestKit.h"
 
-#include "battle/CarWeapons.h"
+#include "game/battle/CarWeapons.h"
 
 // Weapons go under the mount point of their slot; an unknown slot is skipped; a weapon without
 // its own model uses the car's built-in child of that name.

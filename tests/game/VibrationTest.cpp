@@ -1,12 +1,12 @@
-#include "app/AndroidVibrateCtrler.h"
-#include "app/CountdownManager.h"
-#include "app/FakeVibrateCtrler.h"
-#include "app/PlatformTools.h"
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "host/Vibration.h"
-#include "core/Log.h"
-#include "io/Settings.h"
+#include "game/app/AndroidVibrateCtrler.h"
+#include "game/app/CountdownManager.h"
+#include "game/app/FakeVibrateCtrler.h"
+#include "game/app/PlatformTools.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/Vibration.h"
+#include "runtime/io/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "runtime/UiTestScene.h"
 
-#include "input/Input.h"
-#include "ui/FontCache.h"
-#include "ui/UIBossFailView.h"
-#include "ui/UIFailView.h"
-#include "ui/UIVictoryView.h"
+#include "game/ui/UIBossFailView.h"
+#include "game/ui/UIFailView.h"
+#include "game/ui/UIVictoryView.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/FontCache.h"
 
 #include <SDL_image.h>
 

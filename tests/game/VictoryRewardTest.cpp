@@ -1,7 +1,7 @@
 #include "ResultScreenFixture.h"
 
-#include "app/MessageManage.h"
-#include "ui/UIVictoryView.h"
+#include "game/app/MessageManage.h"
+#include "game/ui/UIVictoryView.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "UIHomeFixture.h"
 
-#include "data/ConfigManager.h"
-#include "ui/RectTransform.h"
-#include "ui/StrengthenItem.h"
-#include "ui/WeaponItem.h"
+#include "game/data/ConfigManager.h"
+#include "game/ui/StrengthenItem.h"
+#include "game/ui/WeaponItem.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <string>
 #include <vector>

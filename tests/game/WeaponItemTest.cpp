@@ -1,7 +1,7 @@
 #include "WeaponItemFixture.h"
 
-#include "ui/CanvasGroup.h"
-#include "ui/UIRefitModel.h"
+#include "game/ui/UIRefitModel.h"
+#include "runtime/ui/CanvasGroup.h"
 
 namespace garagetest {
 namespace {

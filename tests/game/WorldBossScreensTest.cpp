@@ -3,15 +3,15 @@
 
 #include "ResultScreenFixture.h"
 
-#include "app/MessageManage.h"
-#include "core/Clock.h"
-#include "data/PropertyType.h"
-#include "io/Prefs.h"
-#include "ui/UICombatView.h"
-#include "ui/UIWorldBossAwardView.h"
-#include "ui/UIWorldBossView.h"
-#include "ui/UIWorldFailView.h"
-#include "ui/UIWorldVictoryView.h"
+#include "game/app/MessageManage.h"
+#include "game/data/PropertyType.h"
+#include "game/ui/UICombatView.h"
+#include "game/ui/UIWorldBossAwardView.h"
+#include "game/ui/UIWorldBossView.h"
+#include "game/ui/UIWorldFailView.h"
+#include "game/ui/UIWorldVictoryView.h"
+#include "runtime/core/Clock.h"
+#include "runtime/io/Prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "SceneFixture.h"
 
-#include "host/AdMediation.h"
-#include "host/AdOverlay.h"
-#include "host/DesktopAdMediation.h"
-#include "input/Input.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/host/AdMediation.h"
+#include "runtime/host/AdOverlay.h"
+#include "runtime/host/DesktopAdMediation.h"
+#include "runtime/input/Input.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
 #include "SceneFixture.h"
 
-#include "anim/Animator.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "render/Sprite.h"
-#include "render/SpriteLoader.h"
-#include "render/SpriteRenderer.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteLoader.h"
+#include "runtime/render/SpriteRenderer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
-#include "audio/AudioClip.h"
-#include "io/Resources.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/io/Resources.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

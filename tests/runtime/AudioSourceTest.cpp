@@ -1,12 +1,12 @@
 #include "AudioTestWav.h"
 #include "SceneFixture.h"
 
-#include "audio/AudioClip.h"
-#include "audio/AudioDevice.h"
-#include "audio/AudioSource.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "io/Resources.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/io/Resources.h"
 
 #include <SDL.h>
 

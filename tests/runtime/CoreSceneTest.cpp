@@ -1,9 +1,9 @@
 #include "SceneFixture.h"
 
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
 
 #include <functional>
 #include <string>

@@ -1,12 +1,12 @@
 #include "SceneFixture.h"
 
-#include "host/DesktopStore.h"
-#include "host/Store.h"
-#include "host/StoreDialog.h"
-#include "input/Input.h"
-#include "loop/Driver.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/host/DesktopStore.h"
+#include "runtime/host/Store.h"
+#include "runtime/host/StoreDialog.h"
+#include "runtime/input/Input.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <SDL.h>
 

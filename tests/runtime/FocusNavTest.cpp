@@ -1,4 +1,4 @@
-#include "ui/FocusNav.h"
+#include "runtime/ui/FocusNav.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/Clock.h"
-#include "core/Component.h"
-#include "core/Node.h"
-#include "core/ProcessReset.h"
-#include "core/Time.h"
-#include "loop/App.h"
-#include "loop/FramePacer.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Time.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/FramePacer.h"
 
 #include <gtest/gtest.h>
 

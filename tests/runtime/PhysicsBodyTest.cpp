@@ -1,6 +1,6 @@
 #include "PhysicsTestKit.h"
 
-#include "physics/PolygonCollider2D.h"
+#include "runtime/physics/PolygonCollider2D.h"
 
 #include <cmath>
 

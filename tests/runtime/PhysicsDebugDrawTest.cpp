@@ -1,8 +1,8 @@
 #include "PhysicsTestKit.h"
 
-#include "io/Settings.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/io/Settings.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <SDL.h>
 

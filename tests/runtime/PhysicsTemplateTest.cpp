@@ -1,7 +1,7 @@
 #include "PhysicsTestKit.h"
 
-#include "io/Template.h"
-#include "physics/PolygonCollider2D.h"
+#include "runtime/io/Template.h"
+#include "runtime/physics/PolygonCollider2D.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 
 #include "SceneFixture.h"
 
-#include "core/Node.h"
-#include "physics/BoxCollider2D.h"
-#include "physics/CircleCollider2D.h"
-#include "physics/CollisionListener.h"
-#include "physics/EdgeCollider2D.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody2D.h"
-#include "physics/WheelJoint2D.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/CollisionListener.h"
+#include "runtime/physics/EdgeCollider2D.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/physics/WheelJoint2D.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "UiTestScene.h"
 
-#include "io/Resources.h"
-#include "render/PictureCache.h"
-#include "ui/Image.h"
+#include "runtime/io/Resources.h"
+#include "runtime/render/PictureCache.h"
+#include "runtime/ui/Image.h"
 
 #include <SDL_image.h>
 

@@ -1,5 +1,5 @@
-#include "io/Prefs.h"
-#include "io/WalCheck.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/WalCheck.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

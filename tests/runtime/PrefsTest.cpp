@@ -1,4 +1,4 @@
-#include "io/Prefs.h"
+#include "runtime/io/Prefs.h"
 
 #include <gtest/gtest.h>
 

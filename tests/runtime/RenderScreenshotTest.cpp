@@ -1,13 +1,13 @@
 #include "UiTestScene.h"
 
-#include "render/Camera.h"
-#include "render/ParticleEmitter.h"
-#include "render/SpriteRenderer.h"
-#include "render/TextureId.h"
-#include "ui/Button.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/ParticleEmitter.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TextureId.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "render/DirtyRegion.h"
-#include "render/SoftBlit.h"
+#include "runtime/render/DirtyRegion.h"
+#include "runtime/render/SoftBlit.h"
 
 #include <gtest/gtest.h>
 

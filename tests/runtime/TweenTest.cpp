@@ -1,9 +1,9 @@
 #include "SceneFixture.h"
 
-#include "anim/Tween.h"
-#include "anim/TweenRunner.h"
-#include "core/Node.h"
-#include "ui/CanvasGroup.h"
+#include "runtime/anim/Tween.h"
+#include "runtime/anim/TweenRunner.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/CanvasGroup.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "host/Udp.h"
+#include "runtime/host/Udp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UiTestScene.h"
 
-#include "ui/Image.h"
+#include "runtime/ui/Image.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "UiTestScene.h"
 
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "ui/Button.h"
-#include "ui/CanvasGroup.h"
-#include "ui/EventSystem.h"
-#include "ui/Image.h"
-#include "ui/InputField.h"
-#include "ui/RectMask.h"
-#include "ui/ScrollRect.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/InputField.h"
+#include "runtime/ui/RectMask.h"
+#include "runtime/ui/ScrollRect.h"
+#include "runtime/ui/Slider.h"
+#include "runtime/ui/Text.h"
 
 #include <sstream>
 #include <string>

@@ -1,7 +1,7 @@
 #include "UiTestScene.h"
 
-#include "ui/Image.h"
-#include "ui/UiPaint.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/UiPaint.h"
 
 #include <cmath>
 #include <string>

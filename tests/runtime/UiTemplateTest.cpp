@@ -1,12 +1,12 @@
 #include "UiTestScene.h"
 
-#include "anim/Animator.h"
-#include "io/Template.h"
-#include "ui/Button.h"
-#include "ui/EventSystem.h"
-#include "ui/Image.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/io/Template.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Slider.h"
+#include "runtime/ui/Text.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,14 +2,14 @@
 
 #include "SceneFixture.h"
 
-#include "core/Node.h"
-#include "input/Input.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "ui/Canvas.h"
-#include "ui/FontCache.h"
-#include "ui/RectTransform.h"
+#include "runtime/core/Node.h"
+#include "runtime/input/Input.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/FontCache.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <SDL.h>
 

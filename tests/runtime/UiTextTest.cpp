@@ -1,8 +1,8 @@
 #include "UiTestScene.h"
 
-#include "ui/NoBreak.h"
-#include "ui/RichText.h"
-#include "ui/Text.h"
+#include "runtime/ui/NoBreak.h"
+#include "runtime/ui/RichText.h"
+#include "runtime/ui/Text.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "core/ProcessReset.h"
-#include "host/UrlOpener.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/UrlOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "loop/App.h"
+#include "runtime/loop/App.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Copies a JSON document into the finished asset folder after checking that it parses, so a
 // broken table or template stops the build with its file, line and column instead of failing
 // at run time.
-#include "io/JsonText.h"
+#include "runtime/io/JsonText.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "app/AndroidVibrateCtrler.h"
+#include "game/app/AndroidVibrateCtrler.h"
 
-#include "app/CountdownManager.h"
-#include "host/Vibration.h"
-#include "io/Settings.h"
+#include "game/app/CountdownManager.h"
+#include "runtime/host/Vibration.h"
+#include "runtime/io/Settings.h"
 
 #include <cstdio>
 #include <SDL_log.h>

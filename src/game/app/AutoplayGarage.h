@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GarageChoice.h"
+#include "game/app/GarageChoice.h"
 
 #include <array>
 #include <functional>

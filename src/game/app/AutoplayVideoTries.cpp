@@ -1,4 +1,4 @@
-#include "app/AutoplayVideoTries.h"
+#include "game/app/AutoplayVideoTries.h"
 
 void AutoplayVideoTries::Tried(double now, int level) {
     pending = true;

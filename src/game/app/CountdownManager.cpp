@@ -1,8 +1,8 @@
-#include "app/CountdownManager.h"
+#include "game/app/CountdownManager.h"
 
-#include "core/Clock.h"
-#include "core/Time.h"
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Time.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ProcessReset.h"
-#include "save/DateTime.h"
+#include "game/save/DateTime.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "app/DriverHooks.h"
+#include "game/app/DriverHooks.h"
 
-#include "battle/FightDump.h"
-#include "loop/Driver.h"
-#include "save/SaveDump.h"
-#include "ui/LayoutDump.h"
-#include "ui/UIManager.h"
+#include "game/battle/FightDump.h"
+#include "game/save/SaveDump.h"
+#include "game/ui/LayoutDump.h"
+#include "game/ui/UIManager.h"
+#include "runtime/loop/Driver.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IVibrateCtrler.h"
+#include "game/app/IVibrateCtrler.h"
 
 // A controller that never vibrates (devices without a vibrator, tests).
 class FakeVibrateCtrler : public IVibrateCtrler {

@@ -1,11 +1,11 @@
-#include "app/FightProbe.h"
+#include "game/app/FightProbe.h"
 
-#include "battle/CombatManager.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "loop/App.h"
-#include "render/Camera.h"
-#include "render/RenderServer.h"
+#include "game/battle/CombatManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/loop/App.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/RenderServer.h"
 
 #include <algorithm>
 #include <cmath>

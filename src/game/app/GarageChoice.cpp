@@ -1,6 +1,6 @@
-#include "app/GarageChoice.h"
+#include "game/app/GarageChoice.h"
 
-#include "battle/BuffEnum.h"
+#include "game/battle/BuffEnum.h"
 
 #include <algorithm>
 #include <cmath>

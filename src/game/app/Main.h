@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "runtime/core/Component.h"
 
 class IVibrateCtrler;
 

@@ -1,4 +1,4 @@
-#include "app/MessageManage.h"
+#include "game/app/MessageManage.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MessageEnum.h"
-#include "app/Singleton.h"
-#include "core/Handle.h"
+#include "game/app/MessageEnum.h"
+#include "game/app/Singleton.h"
+#include "runtime/core/Handle.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/ModelManager.h"
+#include "game/app/ModelManager.h"
 
-#include "app/ScreenModels.h"
+#include "game/app/ScreenModels.h"
 
 void ModelManager::RegisterAll() {
     Register(new UIHomeModel());

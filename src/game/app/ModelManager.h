@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "app/Singleton.h"
+#include "game/app/ModelBase.h"
+#include "game/app/Singleton.h"
 
 #include <memory>
 #include <typeindex>

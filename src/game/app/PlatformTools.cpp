@@ -1,4 +1,4 @@
-#include "app/PlatformTools.h"
+#include "game/app/PlatformTools.h"
 
 namespace {
 

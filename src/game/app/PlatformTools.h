@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/IVibrateCtrler.h"
-#include "core/ProcessReset.h"
+#include "game/app/IVibrateCtrler.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <memory>
 

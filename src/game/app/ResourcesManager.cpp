@@ -1,8 +1,8 @@
-#include "app/ResourcesManager.h"
+#include "game/app/ResourcesManager.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Resources.h"
-#include "io/Template.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
 
 #include <cstdio>
 #include <SDL_log.h>

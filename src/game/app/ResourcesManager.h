@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SingletonAutioMono.h"
-#include "io/Resource.h"
+#include "game/app/SingletonAutioMono.h"
+#include "runtime/io/Resource.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
 // The screen models that ModelManager::RegisterAll makes.
-#include "ui/UIBossFailModel.h"
-#include "ui/UICombatModel.h"
-#include "ui/UIFailModel.h"
-#include "ui/UIHomeModel.h"
-#include "ui/UIMysteryShopModel.h"
-#include "ui/UINoobMissionModel.h"
-#include "ui/UIRefitModel.h"
-#include "ui/UIShoppingModel.h"
-#include "ui/UIStageModel.h"
+#include "game/ui/UIBossFailModel.h"
+#include "game/ui/UICombatModel.h"
+#include "game/ui/UIFailModel.h"
+#include "game/ui/UIHomeModel.h"
+#include "game/ui/UIMysteryShopModel.h"
+#include "game/ui/UINoobMissionModel.h"
+#include "game/ui/UIRefitModel.h"
+#include "game/ui/UIShoppingModel.h"
+#include "game/ui/UIStageModel.h"

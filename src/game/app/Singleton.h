@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 // A plain single-instance manager, made on first access with T's parameterless constructor and
 // kept for the whole run. A restart of the app (as a new process would start) drops it.

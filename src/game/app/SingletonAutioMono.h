@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
 
 #include <cxxabi.h>
 

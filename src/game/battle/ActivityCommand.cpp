@@ -2,8 +2,8 @@
 // end-to-end runs), without waiting for the hub's transition: the fight's arrival follows at
 // once. It keeps the button's rule: a round still cooling down does not start.
 
-#include "battle/ActivityStart.h"
-#include "loop/Driver.h"
+#include "game/battle/ActivityStart.h"
+#include "runtime/loop/Driver.h"
 
 #include <string>
 #include <vector>

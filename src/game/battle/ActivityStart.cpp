@@ -1,14 +1,14 @@
-#include "battle/ActivityStart.h"
+#include "game/battle/ActivityStart.h"
 
-#include "app/MessageManage.h"
-#include "battle/CameraMove.h"
-#include "save/InterestEnum.h"
-#include "save/PlayerDataManager.h"
-#include "services/AudioManager.h"
-#include "services/GADotID.h"
-#include "services/GAManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIPanel.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CameraMove.h"
+#include "game/save/InterestEnum.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/GADotID.h"
+#include "game/services/GAManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanel.h"
 
 std::string ActivityStart::Start() {
     PlayerDataManager* data = PlayerDataManager::Initial();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "physics/CollisionListener.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/CollisionListener.h"
 
 namespace rt {
 class Rigidbody2D;

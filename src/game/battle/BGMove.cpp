@@ -1,11 +1,11 @@
-#include "battle/BGMove.h"
+#include "game/battle/BGMove.h"
 
-#include "app/MessageManage.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "render/Camera.h"
-#include "render/RenderServer.h"
+#include "game/app/MessageManage.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/RenderServer.h"
 
 RT_REGISTER_COMPONENT(BGMove);
 

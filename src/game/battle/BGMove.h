@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "battle/BuffItem.h"
+#include "game/battle/BuffItem.h"
 
-#include "app/MessageManage.h"
-#include "battle/CombatManager.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "render/SpriteLoader.h"
-#include "ui/Image.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CombatManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/render/SpriteLoader.h"
+#include "runtime/ui/Image.h"
 
 RT_REGISTER_COMPONENT(BuffItem);
 

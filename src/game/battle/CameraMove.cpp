@@ -1,14 +1,14 @@
-#include "battle/CameraMove.h"
+#include "game/battle/CameraMove.h"
 
-#include "app/MessageManage.h"
-#include "battle/CombatManager.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "render/Camera.h"
-#include "render/RenderServer.h"
-#include "ui/UIManager.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CombatManager.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/RenderServer.h"
 
 #include <cmath>
 

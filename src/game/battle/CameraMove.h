@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "core/Math.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 namespace rt {
 class Camera;

@@ -1,6 +1,6 @@
-#include "battle/CarCombat.h"
+#include "game/battle/CarCombat.h"
 
-#include "battle/CombatManager.h"
+#include "game/battle/CombatManager.h"
 
 rt::Node* CarCombat::GetPlayer() {
     return CombatManager::Initial()->GetPlayer();

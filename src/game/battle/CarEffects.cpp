@@ -1,9 +1,9 @@
-#include "battle/CarEffects.h"
+#include "game/battle/CarEffects.h"
 
-#include "app/ResourcesManager.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Template.h"
+#include "game/app/ResourcesManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
 
 rt::Node* CarEffects::PlayAt(rt::Node* where, const std::string& name, float life) {
     if (where == nullptr || where->GetScene() == nullptr) {

@@ -1,12 +1,12 @@
-#include "battle/CarWeapons.h"
+#include "game/battle/CarWeapons.h"
 
-#include "app/ResourcesManager.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "data/ItemManager.h"
-#include "io/Template.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/data/ItemManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
 
 #include <string>
 

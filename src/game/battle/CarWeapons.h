@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/CheckConfig.h"
-#include "save/PlayerData.h"
+#include "game/data/CheckConfig.h"
+#include "game/save/PlayerData.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/SingletonAutioMono.h"
-#include "battle/DamageModel.h"
-#include "battle/FightRule.h"
-#include "battle/FightState.h"
-#include "battle/TheInjuryType.h"
-#include "core/Handle.h"
+#include "game/app/SingletonAutioMono.h"
+#include "game/battle/DamageModel.h"
+#include "game/battle/FightRule.h"
+#include "game/battle/FightState.h"
+#include "game/battle/TheInjuryType.h"
+#include "runtime/core/Handle.h"
 
-#include "data/WeaponConfig.h"
+#include "game/data/WeaponConfig.h"
 
 #include <functional>
 #include <string>

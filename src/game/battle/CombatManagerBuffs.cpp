@@ -1,13 +1,13 @@
 // CombatManager's heals and modifiers: the numbers here, the icons and timers in BuffItem.
-#include "battle/CombatManager.h"
+#include "game/battle/CombatManager.h"
 
-#include "app/ResourcesManager.h"
-#include "battle/BuffItem.h"
-#include "battle/ICombatView.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "data/ItemManager.h"
-#include "io/Template.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/BuffItem.h"
+#include "game/battle/ICombatView.h"
+#include "game/data/ItemManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "battle/DamageModel.h"
+#include "game/battle/DamageModel.h"
 
 #include <algorithm>
 #include <climits>

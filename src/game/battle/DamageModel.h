@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/FightState.h"
-#include "battle/TheInjuryType.h"
+#include "game/battle/FightState.h"
+#include "game/battle/TheInjuryType.h"
 
 // The damage formulas, as pure functions over the fight numbers. The victim is the side hit
 // (victimIsPlayer), the attacker the other. All arithmetic is single-precision float, truncated

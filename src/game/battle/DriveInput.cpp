@@ -1,7 +1,7 @@
-#include "battle/DriveInput.h"
+#include "game/battle/DriveInput.h"
 
-#include "input/Input.h"
-#include "loop/Driver.h"
+#include "runtime/input/Input.h"
+#include "runtime/loop/Driver.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 // Which way the player wants the car to go this frame.
 enum class DriveDirection {

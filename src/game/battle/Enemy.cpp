@@ -1,16 +1,16 @@
-#include "battle/Enemy.h"
+#include "game/battle/Enemy.h"
 
-#include "app/MessageManage.h"
-#include "battle/CarCombat.h"
-#include "battle/CarEffects.h"
-#include "battle/CarWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "data/CheckPointManager.h"
-#include "data/ItemManager.h"
-#include "physics/Rigidbody2D.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CarCombat.h"
+#include "game/battle/CarEffects.h"
+#include "game/battle/CarWeapons.h"
+#include "game/data/CheckPointManager.h"
+#include "game/data/ItemManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(Enemy);
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "battle/EnemyDriver.h"
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "core/Scheduler.h"
-#include "physics/WheelJoint2D.h"
+#include "game/battle/EnemyDriver.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/physics/WheelJoint2D.h"
 
 #include <utility>
 #include <vector>

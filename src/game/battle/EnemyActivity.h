@@ -1,10 +1,10 @@
 #pragma once
 
-#include "battle/BonusEnemyHooks.h"
-#include "battle/EnemyDriver.h"
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "physics/CollisionListener.h"
+#include "game/battle/BonusEnemyHooks.h"
+#include "game/battle/EnemyDriver.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/CollisionListener.h"
 
 #include <memory>
 

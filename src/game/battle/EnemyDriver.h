@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/CheckConfig.h"
-#include "data/WorldBossConfig.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/WorldBossConfig.h"
 
 namespace rt {
 class Node;

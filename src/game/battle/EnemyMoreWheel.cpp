@@ -1,8 +1,8 @@
-#include "battle/EnemyMoreWheel.h"
+#include "game/battle/EnemyMoreWheel.h"
 
-#include "battle/CarCombat.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
+#include "game/battle/CarCombat.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(EnemyMoreWheel);
 

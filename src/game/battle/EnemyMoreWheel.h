@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/Enemy.h"
+#include "game/battle/Enemy.h"
 
 // The enemy driver of the three-wheeled car 10009: a third motor on "TyreZ", driving from the
 // fight's first frame, a fixed 10% damage reduction in place of the car's own bonuses.

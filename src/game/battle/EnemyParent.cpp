@@ -1,10 +1,10 @@
-#include "battle/EnemyParent.h"
+#include "game/battle/EnemyParent.h"
 
-#include "battle/EnemyDriver.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "data/MapManager.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/EnemyDriver.h"
+#include "game/data/MapManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(EnemyParent);
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "battle/ICarBody.h"
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "data/CheckConfig.h"
-#include "data/MapType.h"
-#include "data/WorldBossConfig.h"
+#include "game/battle/ICarBody.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/MapType.h"
+#include "game/data/WorldBossConfig.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

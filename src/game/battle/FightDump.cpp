@@ -1,11 +1,11 @@
-#include "battle/FightDump.h"
+#include "game/battle/FightDump.h"
 
-#include "battle/CombatManager.h"
-#include "battle/FightState.h"
-#include "battle/WheelCollider.h"
-#include "core/Node.h"
-#include "loop/Driver.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/FightState.h"
+#include "game/battle/WheelCollider.h"
+#include "runtime/core/Node.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 #include <cmath>
 

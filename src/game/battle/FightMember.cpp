@@ -1,4 +1,4 @@
-#include "battle/FightMember.h"
+#include "game/battle/FightMember.h"
 
 void FightMember::JoinFight() {
     changeGame.Join(MessageEnum::ChangeGame, this, &FightMember::ChangeGame);

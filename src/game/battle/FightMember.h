@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MessageManage.h"
-#include "core/Component.h"
+#include "game/app/MessageManage.h"
+#include "runtime/core/Component.h"
 
 // Whatever takes part in a fight: a weapon, a driver, a car parent, the turret, a boss. It keeps
 // its side and whether the fight runs, and hears the fight start (ChangeGame) and end (EndGame)

@@ -1,4 +1,4 @@
-#include "battle/FightRule.h"
+#include "game/battle/FightRule.h"
 
 FightEnd FightRule::Check(FightState& s, FightKind kind, float deltaTime) {
     if (!s.isGame) {

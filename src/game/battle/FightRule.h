@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/FightState.h"
+#include "game/battle/FightState.h"
 
 // The kind of fight; CombatManager knows it from the scene assembly's flags.
 enum class FightKind {

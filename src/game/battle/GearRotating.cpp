@@ -1,9 +1,9 @@
-#include "battle/GearRotating.h"
+#include "game/battle/GearRotating.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
 
 RT_REGISTER_COMPONENT(GearRotating);
 

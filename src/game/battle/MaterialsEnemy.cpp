@@ -1,12 +1,12 @@
-#include "battle/MaterialsEnemy.h"
+#include "game/battle/MaterialsEnemy.h"
 
-#include "app/MessageManage.h"
-#include "battle/CarCombat.h"
-#include "battle/CarEffects.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "physics/Rigidbody2D.h"
-#include "services/AudioManager.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CarCombat.h"
+#include "game/battle/CarEffects.h"
+#include "game/services/AudioManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(MaterialsEnemy);
 

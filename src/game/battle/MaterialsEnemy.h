@@ -1,11 +1,11 @@
 #pragma once
 
-#include "battle/BonusEnemyHooks.h"
-#include "battle/Enemy.h"
-#include "battle/EnemyDriver.h"
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "physics/WheelJoint2D.h"
+#include "game/battle/BonusEnemyHooks.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyDriver.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/WheelJoint2D.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "data/PropertyType.h"
-#include "physics/CollisionListener.h"
-#include "physics/WheelJoint2D.h"
-#include "save/PlayerData.h"
+#include "game/battle/FightMember.h"
+#include "game/data/PropertyType.h"
+#include "game/save/PlayerData.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/CollisionListener.h"
+#include "runtime/physics/WheelJoint2D.h"
 
 #include <vector>
 

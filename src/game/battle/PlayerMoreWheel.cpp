@@ -1,9 +1,9 @@
-#include "battle/PlayerMoreWheel.h"
+#include "game/battle/PlayerMoreWheel.h"
 
-#include "battle/CarCombat.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "data/UpgradeConfig.h"
+#include "game/battle/CarCombat.h"
+#include "game/data/UpgradeConfig.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(PlayerMoreWheel);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/Player.h"
+#include "game/battle/Player.h"
 
 // The driver of the three-wheeled car 10009: a third motor on "TyreZ", the ramp time held at
 // RampCap (1237.5 / 1031.25 degrees/s at most), the Life upgrade raising its speed stat, a fixed

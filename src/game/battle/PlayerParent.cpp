@@ -1,12 +1,12 @@
-#include "battle/PlayerParent.h"
+#include "game/battle/PlayerParent.h"
 
-#include "battle/Player.h"
-#include "battle/PlayerMoreWheel.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "data/MapManager.h"
-#include "physics/Rigidbody2D.h"
-#include "save/PlayerDataManager.h"
+#include "game/battle/Player.h"
+#include "game/battle/PlayerMoreWheel.h"
+#include "game/data/MapManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(PlayerParent);
 

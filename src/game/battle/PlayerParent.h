@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "battle/ICarBody.h"
-#include "core/Handle.h"
-#include "data/MapType.h"
+#include "game/battle/FightMember.h"
+#include "game/battle/ICarBody.h"
+#include "game/data/MapType.h"
+#include "runtime/core/Handle.h"
 
 namespace rt {
 class Node;

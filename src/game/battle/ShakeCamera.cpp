@@ -1,9 +1,9 @@
-#include "battle/ShakeCamera.h"
+#include "game/battle/ShakeCamera.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
 
 // Shakes its node: a sine per cycle, the amplitude shrinking cycle by cycle unless fixShake, back
 // at rest when done. The shake is an offset on top of wherever the node is put meanwhile: the

@@ -1,6 +1,6 @@
-#include "battle/WheelCollider.h"
+#include "game/battle/WheelCollider.h"
 
-#include "core/ComponentRegistry.h"
+#include "runtime/core/ComponentRegistry.h"
 
 RT_REGISTER_COMPONENT(WheelCollider);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Component.h"
-#include "physics/CollisionListener.h"
+#include "runtime/core/Component.h"
+#include "runtime/physics/CollisionListener.h"
 
 // The ground sensor of a car: a trigger under the body between the wheels. It does not look at
 // what it touches, so resting on the rival car counts as grounded too.

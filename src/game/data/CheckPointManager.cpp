@@ -1,7 +1,7 @@
-#include "data/CheckPointManager.h"
+#include "game/data/CheckPointManager.h"
 
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "data/CheckConfig.h"
+#include "game/app/Singleton.h"
+#include "game/data/CheckConfig.h"
 
 // Finds the current gate's row and arenas. Init() copies the gate table loaded at start-up; a
 // later reload of the tables (the purchase line) is seen here only after the next start.

@@ -2,15 +2,15 @@
 
 // The JSON mapping of the config tables' records, for the code that reads the tables; the
 // records themselves are plain structs that need no JSON.
-#include "data/JsonRecord.h"
-#include "data/CarConfig.h"
-#include "data/CheckConfig.h"
-#include "data/RewardConfig.h"
-#include "data/SecretStoreConfig.h"
-#include "data/ShowConfig.h"
-#include "data/UpgradeConfig.h"
-#include "data/WeaponConfig.h"
-#include "data/WorldBossConfig.h"
+#include "game/data/CarConfig.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/JsonRecord.h"
+#include "game/data/RewardConfig.h"
+#include "game/data/SecretStoreConfig.h"
+#include "game/data/ShowConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WeaponConfig.h"
+#include "game/data/WorldBossConfig.h"
 
 // data/CarConfig.h
 ZORVIK_JSON_RECORD(PointType, one, two, three)

@@ -1,11 +1,11 @@
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
-#include "app/ResourcesManager.h"
-#include "data/ConfigJson.h"
-#include "io/JsonText.h"
-#include "io/Resources.h"
-#include "save/Escaping.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/data/ConfigJson.h"
+#include "game/save/Escaping.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/io/JsonText.h"
+#include "runtime/io/Resources.h"
 
 #include <nlohmann/json.hpp>
 

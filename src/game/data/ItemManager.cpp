@@ -1,6 +1,6 @@
-#include "data/ItemManager.h"
+#include "game/data/ItemManager.h"
 
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "core/Handle.h"
-#include "data/CarConfig.h"
-#include "data/RewardConfig.h"
-#include "data/SecretStoreConfig.h"
-#include "data/UpgradeConfig.h"
-#include "data/WeaponConfig.h"
-#include "data/WorldBossConfig.h"
+#include "game/app/Singleton.h"
+#include "game/data/CarConfig.h"
+#include "game/data/RewardConfig.h"
+#include "game/data/SecretStoreConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WeaponConfig.h"
+#include "game/data/WorldBossConfig.h"
+#include "runtime/core/Handle.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "data/MapManager.h"
+#include "game/data/MapManager.h"
 
 void MapManager::SetMapType(const Map& map) {
     if (map.mapName == "BG_3") {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "data/CheckConfig.h"
-#include "data/MapType.h"
+#include "game/app/Singleton.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/MapType.h"
 
 #include <string>
 

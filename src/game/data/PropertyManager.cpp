@@ -1,9 +1,9 @@
-#include "data/PropertyManager.h"
+#include "game/data/PropertyManager.h"
 
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
-#include "services/GADotID.h"
-#include "services/GAManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/GADotID.h"
+#include "game/services/GAManager.h"
 
 void PropertyManager::Init() {
     properties = &PlayerDataManager::Initial()->GetPropertyList();

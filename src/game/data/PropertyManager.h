@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "data/PropertyType.h"
-#include "save/PlayerData.h"
+#include "game/app/Singleton.h"
+#include "game/data/PropertyType.h"
+#include "game/save/PlayerData.h"
 
 #include <string>
 #include <vector>

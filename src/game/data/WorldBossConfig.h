@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CheckConfig.h"
+#include "game/data/CheckConfig.h"
 
 #include <string>
 #include <vector>

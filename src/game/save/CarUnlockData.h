@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CarConfig.h"
+#include "game/data/CarConfig.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "save/DateTime.h"
+#include "game/save/DateTime.h"
 
-#include "core/Clock.h"
+#include "runtime/core/Clock.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/JsonRecord.h"
-#include "io/JsonText.h"
-#include "save/SaveJson.h"
+#include "game/data/JsonRecord.h"
+#include "game/save/SaveJson.h"
+#include "runtime/io/JsonText.h"
 
 #include <nlohmann/json.hpp>
 

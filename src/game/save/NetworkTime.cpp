@@ -1,9 +1,9 @@
-#include "save/NetworkTime.h"
+#include "game/save/NetworkTime.h"
 
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "host/Udp.h"
-#include "io/Settings.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/Udp.h"
+#include "runtime/io/Settings.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "save/DateTime.h"
+#include "game/save/DateTime.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "save/Gate.h"
-#include "save/TimeRecords.h"
+#include "game/save/Gate.h"
+#include "game/save/TimeRecords.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
 
-#include "core/Clock.h"
-#include "core/Random.h"
-#include "data/ConfigManager.h"
-#include "io/Prefs.h"
-#include "save/DateTime.h"
-#include "save/Escaping.h"
-#include "save/NetworkTime.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/DateTime.h"
+#include "game/save/Escaping.h"
+#include "game/save/NetworkTime.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Random.h"
+#include "runtime/io/Prefs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
 
-#include "data/ConfigManager.h"
-#include "save/DateTime.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/DateTime.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
 
-#include "app/CountdownManager.h"
-#include "core/Clock.h"
-#include "core/Random.h"
-#include "save/DateTime.h"
-#include "save/NetworkTime.h"
+#include "game/app/CountdownManager.h"
+#include "game/save/DateTime.h"
+#include "game/save/NetworkTime.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Random.h"
 
 #include <algorithm>
 #include <cstdio>

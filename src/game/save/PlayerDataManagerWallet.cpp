@@ -1,7 +1,7 @@
-#include "save/PlayerDataManager.h"
+#include "game/save/PlayerDataManager.h"
 
-#include "app/MessageManage.h"
-#include "services/AdUtils.h"
+#include "game/app/MessageManage.h"
+#include "game/services/AdUtils.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "save/SaveDump.h"
+#include "game/save/SaveDump.h"
 
-#include "io/JsonText.h"
-#include "io/Prefs.h"
-#include "save/Escaping.h"
-#include "save/PlayerDataManager.h"
+#include "game/save/Escaping.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/io/JsonText.h"
+#include "runtime/io/Prefs.h"
 
 #include <functional>
 #include <map>

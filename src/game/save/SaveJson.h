@@ -2,20 +2,20 @@
 
 // The JSON mapping of the save records, for the code that reads and writes the save; the records
 // themselves are plain structs that need no JSON. Some save records hold table records.
-#include "data/ConfigJson.h"
-#include "data/JsonRecord.h"
-#include "save/CarUnlockData.h"
-#include "save/DailyQuestMission.h"
-#include "save/Gate.h"
-#include "save/Interest.h"
-#include "save/ModifiedLine.h"
-#include "save/MysteryShop.h"
-#include "save/PlayerData.h"
-#include "save/TextJust.h"
-#include "save/TimeData.h"
-#include "save/TimeRecords.h"
-#include "save/WorldBossData.h"
-#include "services/GADimensionality.h"
+#include "game/data/ConfigJson.h"
+#include "game/data/JsonRecord.h"
+#include "game/save/CarUnlockData.h"
+#include "game/save/DailyQuestMission.h"
+#include "game/save/Gate.h"
+#include "game/save/Interest.h"
+#include "game/save/ModifiedLine.h"
+#include "game/save/MysteryShop.h"
+#include "game/save/PlayerData.h"
+#include "game/save/TextJust.h"
+#include "game/save/TimeData.h"
+#include "game/save/TimeRecords.h"
+#include "game/save/WorldBossData.h"
+#include "game/services/GADimensionality.h"
 
 // save/CarUnlockData.h
 ZORVIK_JSON_RECORD(CarUnlockData, isShake, unlockCount, isFinish, carUnlock)

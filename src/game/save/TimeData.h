@@ -1,6 +1,6 @@
 #pragma once
 
-#include "save/TimeRecords.h"
+#include "game/save/TimeRecords.h"
 
 // Copies of the first-run time and the day last seen (written, not read back).
 struct TimeData {

@@ -1,6 +1,6 @@
-#include "services/AdUtils.h"
+#include "game/services/AdUtils.h"
 
-#include "services/IADPlayer.h"
+#include "game/services/IADPlayer.h"
 
 #include <algorithm>
 #include <cmath>

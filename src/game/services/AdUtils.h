@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
-#include "services/AudioManager.h"
+#include "game/services/AudioManager.h"
 
-#include "app/ResourcesManager.h"
-#include "audio/AudioClip.h"
-#include "audio/AudioSource.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SingletonAutioMono.h"
-#include "core/Handle.h"
-#include "services/AudioPanel.h"
-#include "services/AudioSourcePanel.h"
+#include "game/app/SingletonAutioMono.h"
+#include "game/services/AudioPanel.h"
+#include "game/services/AudioSourcePanel.h"
+#include "runtime/core/Handle.h"
 
 #include <map>
 #include <memory>

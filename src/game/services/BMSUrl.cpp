@@ -1,9 +1,9 @@
-#include "services/BMSUrl.h"
+#include "game/services/BMSUrl.h"
 
-#include "app/MessageManage.h"
-#include "core/Handle.h"
-#include "host/Store.h"
-#include "save/PlayerDataManager.h"
+#include "game/app/MessageManage.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Handle.h"
+#include "runtime/host/Store.h"
 
 void BMSUrl::AndroidInit() {
     rt::Store& host = rt::Store::Host();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonAutioMono.h"
+#include "game/app/SingletonAutioMono.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "services/GAManager.h"
+#include "game/services/GAManager.h"
 
-#include "host/Analytics.h"
-#include "io/Prefs.h"
-#include "save/DateTime.h"
-#include "save/Escaping.h"
-#include "services/GADimensionality.h"
+#include "game/save/DateTime.h"
+#include "game/save/Escaping.h"
+#include "game/services/GADimensionality.h"
+#include "runtime/host/Analytics.h"
+#include "runtime/io/Prefs.h"
 
 #include <cstdio>
 #include <SDL_log.h>

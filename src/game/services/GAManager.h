@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Singleton.h"
+#include "game/app/Singleton.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "services/MaxAdPlayer.h"
+#include "game/services/MaxAdPlayer.h"
 
-#include "host/AdMediation.h"
-#include "io/Settings.h"
-#include "services/AdUtils.h"
+#include "game/services/AdUtils.h"
+#include "runtime/host/AdMediation.h"
+#include "runtime/io/Settings.h"
 
 #include <algorithm>
 #include <cctype>

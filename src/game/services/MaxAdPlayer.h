@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/IADPlayer.h"
+#include "game/services/IADPlayer.h"
 
 #include <string>
 

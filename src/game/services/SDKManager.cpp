@@ -1,14 +1,14 @@
-#include "services/SDKManager.h"
+#include "game/services/SDKManager.h"
 
-#include "core/Time.h"
-#include "host/Analytics.h"
-#include "save/PlayerDataManager.h"
-#include "services/AdUtils.h"
-#include "services/AudioManager.h"
-#include "services/GADotID.h"
-#include "services/GAManager.h"
-#include "services/MaxAdPlayer.h"
-#include "ui/UIManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/AdUtils.h"
+#include "game/services/AudioManager.h"
+#include "game/services/GADotID.h"
+#include "game/services/GAManager.h"
+#include "game/services/MaxAdPlayer.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/Time.h"
+#include "runtime/host/Analytics.h"
 
 SDKManager::SDKManager() : m_adPlayer(std::make_unique<MaxAdPlayer>()) {
     negative = 80.0f;

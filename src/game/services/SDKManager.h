@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "services/IADPlayer.h"
+#include "game/app/Singleton.h"
+#include "game/services/IADPlayer.h"
 
 #include <functional>
 #include <memory>

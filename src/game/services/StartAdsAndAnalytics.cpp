@@ -1,13 +1,13 @@
-#include "services/StartAdsAndAnalytics.h"
+#include "game/services/StartAdsAndAnalytics.h"
 
-#include "core/Component.h"
-#include "core/Scene.h"
-#include "host/Analytics.h"
-#include "save/PlayerDataManager.h"
-#include "services/AdUtils.h"
-#include "services/GADotID.h"
-#include "services/GAManager.h"
-#include "services/SDKManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/AdUtils.h"
+#include "game/services/GADotID.h"
+#include "game/services/GAManager.h"
+#include "game/services/SDKManager.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Scene.h"
+#include "runtime/host/Analytics.h"
 
 #include <string>
 

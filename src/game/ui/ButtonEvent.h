@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SingletonAutioMono.h"
-#include "core/Math.h"
-#include "ui/UIPanel.h"
+#include "game/app/SingletonAutioMono.h"
+#include "game/ui/UIPanel.h"
+#include "runtime/core/Math.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
-#include "ui/CarNewItem.h"
+#include "game/ui/CarNewItem.h"
 
-#include "app/ResourcesManager.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "data/ItemManager.h"
-#include "io/Template.h"
-#include "save/PlayerDataManager.h"
-#include "ui/ButtonEvent.h"
-#include "ui/Image.h"
-#include "ui/WidgetHandles.h"
+#include "game/app/ResourcesManager.h"
+#include "game/data/ItemManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/ButtonEvent.h"
+#include "game/ui/WidgetHandles.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
+#include "runtime/ui/Image.h"
 
 #include <string>
 

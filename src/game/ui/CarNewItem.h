@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "data/CarConfig.h"
+#include "game/data/CarConfig.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 namespace rt {
 class Image;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "core/Scheduler.h"
-#include "ui/Graphic.h"
-#include "ui/Signal.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Signal.h"
 
 #include <string>
 #include <vector>

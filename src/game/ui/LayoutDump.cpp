@@ -1,16 +1,16 @@
-#include "ui/LayoutDump.h"
+#include "game/ui/LayoutDump.h"
 
-#include "core/Node.h"
-#include "loop/Driver.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Image.h"
-#include "ui/RectMask.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
-#include "ui/UILayer.h"
-#include "ui/UIManager.h"
+#include "game/ui/UILayer.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectMask.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Component.h"
-#include "save/MysteryShop.h"
+#include "game/save/MysteryShop.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

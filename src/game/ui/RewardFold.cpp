@@ -1,6 +1,6 @@
-#include "ui/RewardFold.h"
+#include "game/ui/RewardFold.h"
 
-#include "core/Random.h"
+#include "runtime/core/Random.h"
 
 namespace {
 

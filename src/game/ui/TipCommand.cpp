@@ -2,11 +2,11 @@
 // first, then the message), with a typical payload, so the gallery and end-to-end runs reach
 // windows that otherwise need a lucky gate, a purchase or a fragment drop.
 
-#include "app/MessageEnum.h"
-#include "app/MessageManage.h"
-#include "loop/Driver.h"
-#include "save/PlayerDataManager.h"
-#include "ui/UIManager.h"
+#include "game/app/MessageEnum.h"
+#include "game/app/MessageManage.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/UIManager.h"
+#include "runtime/loop/Driver.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "ui/UIBase.h"
+#include "game/ui/UIBase.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Props.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Props.h"
 
 #include <cstdio>
 #include <SDL_log.h>

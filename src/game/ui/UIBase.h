@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Component.h"
-#include "ui/UILayer.h"
+#include "game/ui/UILayer.h"
+#include "runtime/core/Component.h"
 
 #include <string>
 

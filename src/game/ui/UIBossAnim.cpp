@@ -1,11 +1,11 @@
-#include "ui/UIBossAnim.h"
+#include "game/ui/UIBossAnim.h"
 
-#include "app/MessageManage.h"
-#include "battle/CameraMove.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "services/AudioManager.h"
-#include "ui/UIManager.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CameraMove.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(UIBossAnim);
 

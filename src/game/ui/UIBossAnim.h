@@ -1,8 +1,8 @@
 #pragma once
 
-#include "anim/Animator.h"
-#include "core/Component.h"
-#include "core/Handle.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "ui/UIBossFailModel.h"
+#include "game/ui/UIBossFailModel.h"
 
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
 
 void UIBossFailModel::Load() {
     const ConfigManager* config = ConfigManager::Initial();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "data/CheckConfig.h"
-#include "data/RewardConfig.h"
-#include "data/UpgradeConfig.h"
-#include "data/WeaponConfig.h"
+#include "game/app/ModelBase.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/RewardConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WeaponConfig.h"
 
 #include <vector>
 

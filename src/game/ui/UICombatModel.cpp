@@ -1,8 +1,8 @@
-#include "ui/UICombatModel.h"
+#include "game/ui/UICombatModel.h"
 
-#include "core/Random.h"
-#include "data/ConfigManager.h"
-#include "save/PlayerDataManager.h"
+#include "game/data/ConfigManager.h"
+#include "game/save/PlayerDataManager.h"
+#include "runtime/core/Random.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "battle/FightState.h"
-#include "battle/ICombatView.h"
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "data/CheckConfig.h"
-#include "ui/UIBase.h"
+#include "game/battle/FightState.h"
+#include "game/battle/ICombatView.h"
+#include "game/data/CheckConfig.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <string>
 #include <vector>

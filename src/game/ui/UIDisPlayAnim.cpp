@@ -1,9 +1,9 @@
-#include "ui/UIDisPlayAnim.h"
+#include "game/ui/UIDisPlayAnim.h"
 
-#include "battle/ActivityStart.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "services/AudioManager.h"
+#include "game/battle/ActivityStart.h"
+#include "game/services/AudioManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(UIDisPlayAnim);
 

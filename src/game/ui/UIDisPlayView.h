@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "save/PlayerData.h"
-#include "ui/UIBase.h"
+#include "game/save/PlayerData.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <string>
 

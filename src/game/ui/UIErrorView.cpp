@@ -1,11 +1,11 @@
-#include "ui/UIErrorView.h"
+#include "game/ui/UIErrorView.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "ui/Button.h"
-#include "ui/ButtonEvent.h"
-#include "ui/Text.h"
-#include "ui/WidgetHandles.h"
+#include "game/ui/ButtonEvent.h"
+#include "game/ui/WidgetHandles.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Text.h"
 
 RT_REGISTER_COMPONENT(UIErrorView);
 

@@ -1,10 +1,10 @@
-#include "ui/UIEtchView.h"
+#include "game/ui/UIEtchView.h"
 
-#include "battle/DriveInput.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "ui/RectTransform.h"
-#include "ui/UIManager.h"
+#include "game/battle/DriveInput.h"
+#include "game/ui/UIManager.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "input/PointerHandler.h"
-#include "ui/UIBase.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/input/PointerHandler.h"
 
 namespace rt {
 class Node;

@@ -1,14 +1,14 @@
-#include "ui/UIEvaluateView.h"
+#include "game/ui/UIEvaluateView.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "host/UrlOpener.h"
-#include "io/Settings.h"
-#include "ui/Button.h"
-#include "ui/ButtonEvent.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
-#include "ui/WidgetHandles.h"
+#include "game/ui/ButtonEvent.h"
+#include "game/ui/WidgetHandles.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/host/UrlOpener.h"
+#include "runtime/io/Settings.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 #include <cstdio>
 #include <string>

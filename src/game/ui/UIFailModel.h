@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModelBase.h"
+#include "game/app/ModelBase.h"
 
 // The data its screen takes from the tables at start-up.
 class UIFailModel : public ModelBase {

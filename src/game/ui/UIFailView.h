@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "data/CheckConfig.h"
-#include "ui/UIBase.h"
+#include "game/data/CheckConfig.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 #include <vector>

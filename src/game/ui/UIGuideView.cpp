@@ -1,5 +1,5 @@
-#include "ui/UIGuideView.h"
+#include "game/ui/UIGuideView.h"
 
-#include "core/ComponentRegistry.h"
+#include "runtime/core/ComponentRegistry.h"
 
 RT_REGISTER_COMPONENT(UIGuideView);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "ui/UIBase.h"
+#include "game/app/ModelBase.h"
+#include "game/ui/UIBase.h"
 
 // The guide screen takes nothing from the tables.
 class UIGuideModel : public ModelBase {

@@ -1,6 +1,6 @@
-#include "ui/UIHomeModel.h"
+#include "game/ui/UIHomeModel.h"
 
-#include "data/ConfigManager.h"
+#include "game/data/ConfigManager.h"
 
 void UIHomeModel::Load() {
     property = ConfigManager::Initial()->ConfigUpgrade.property;

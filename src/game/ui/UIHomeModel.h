@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "data/UpgradeConfig.h"
+#include "game/app/ModelBase.h"
+#include "game/data/UpgradeConfig.h"
 
 #include <vector>
 

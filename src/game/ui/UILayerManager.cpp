@@ -1,6 +1,6 @@
-#include "ui/UILayerManager.h"
+#include "game/ui/UILayerManager.h"
 
-#include "ui/UIManager.h"
+#include "game/ui/UIManager.h"
 
 UILayerManager::UILayerManager() {
     rt::Node* canvas = UIManager::Initial()->M_Canvas();

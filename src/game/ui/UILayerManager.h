@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "ui/UILayer.h"
+#include "game/app/Singleton.h"
+#include "game/ui/UILayer.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
 
 #include <map>
 

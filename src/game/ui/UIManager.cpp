@@ -1,13 +1,13 @@
-#include "ui/UIManager.h"
+#include "game/ui/UIManager.h"
 
-#include "app/MessageManage.h"
-#include "app/ResourcesManager.h"
-#include "core/Scene.h"
-#include "input/Input.h"
-#include "io/Template.h"
-#include "ui/Button.h"
-#include "ui/EventSystem.h"
-#include "ui/UILayerManager.h"
+#include "game/app/MessageManage.h"
+#include "game/app/ResourcesManager.h"
+#include "game/ui/UILayerManager.h"
+#include "runtime/core/Scene.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Template.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
 
 #include <nlohmann/json.hpp>
 

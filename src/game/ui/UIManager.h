@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Singleton.h"
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "ui/UIBase.h"
-#include "ui/UIPanel.h"
+#include "game/app/Singleton.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/UIPanel.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
 
 #include <nlohmann/json_fwd.hpp>
 

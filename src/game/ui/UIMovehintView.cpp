@@ -1,9 +1,9 @@
-#include "ui/UIMovehintView.h"
+#include "game/ui/UIMovehintView.h"
 
-#include "core/ComponentRegistry.h"
-#include "ui/Button.h"
-#include "ui/UIManager.h"
-#include "ui/WidgetHandles.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WidgetHandles.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/ui/Button.h"
 
 RT_REGISTER_COMPONENT(UIMovehintView);
 

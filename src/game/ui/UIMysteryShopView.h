@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "ui/UIBase.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <cstdint>
 #include <string>

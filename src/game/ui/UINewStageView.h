@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "ui/UIBase.h"
-#include "ui/UIStageMission.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/UIStageMission.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <string>
 #include <vector>

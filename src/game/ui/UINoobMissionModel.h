@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModelBase.h"
+#include "game/app/ModelBase.h"
 
 // The task screen takes nothing from the tables: its tasks and rewards are fixed.
 class UINoobMissionModel : public ModelBase {

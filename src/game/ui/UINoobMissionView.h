@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Scheduler.h"
-#include "ui/UIBase.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Scheduler.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ui/UIPanel.h"
+#include "game/ui/UIPanel.h"
 
-#include "ui/UILayer.h"
+#include "game/ui/UILayer.h"
 
 namespace {
 

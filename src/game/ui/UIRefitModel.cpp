@@ -1,9 +1,9 @@
-#include "ui/UIRefitModel.h"
+#include "game/ui/UIRefitModel.h"
 
-#include "core/Node.h"
-#include "data/ConfigManager.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "game/data/ConfigManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "core/Math.h"
-#include "data/CarConfig.h"
-#include "data/UpgradeConfig.h"
-#include "data/WeaponConfig.h"
+#include "game/app/ModelBase.h"
+#include "game/data/CarConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WeaponConfig.h"
+#include "runtime/core/Math.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModelBase.h"
+#include "game/app/ModelBase.h"
 
 // The shop takes nothing from the tables: its products and draws are fixed.
 class UIShoppingModel : public ModelBase {

@@ -1,14 +1,14 @@
-#include "ui/UIStageAnim.h"
+#include "game/ui/UIStageAnim.h"
 
-#include "app/MessageManage.h"
-#include "battle/CameraMove.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "save/PlayerDataManager.h"
-#include "services/AudioManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIStageModel.h"
-#include "ui/UIStageView.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CameraMove.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIStageModel.h"
+#include "game/ui/UIStageView.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 #include <cstdio>
 #include <SDL_log.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "anim/Animator.h"
-#include "core/Component.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/Component.h"
 
 #include <string>
 

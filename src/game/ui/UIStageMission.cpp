@@ -1,10 +1,10 @@
-#include "ui/UIStageMission.h"
+#include "game/ui/UIStageMission.h"
 
-#include "core/Node.h"
-#include "save/PlayerDataManager.h"
-#include "ui/Button.h"
-#include "ui/Text.h"
-#include "ui/UIStageModel.h"
+#include "game/save/PlayerDataManager.h"
+#include "game/ui/UIStageModel.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Text.h"
 
 void UIStageMission::Find(rt::Node* box) {
     mission.Reset(box);

@@ -1,7 +1,7 @@
-#include "ui/UIStageModel.h"
+#include "game/ui/UIStageModel.h"
 
-#include "data/CheckPointManager.h"
-#include "save/PlayerDataManager.h"
+#include "game/data/CheckPointManager.h"
+#include "game/save/PlayerDataManager.h"
 
 void UIStageModel::Load() {
     PlayerDataManager* player = PlayerDataManager::Initial();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModelBase.h"
-#include "save/Gate.h"
+#include "game/app/ModelBase.h"
+#include "game/save/Gate.h"
 
 #include <string>
 #include <vector>

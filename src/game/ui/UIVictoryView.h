@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/PropertyType.h"
-#include "core/Handle.h"
-#include "data/CheckConfig.h"
-#include "save/CurrencyType.h"
-#include "ui/UIBase.h"
+#include "game/data/CheckConfig.h"
+#include "game/data/PropertyType.h"
+#include "game/save/CurrencyType.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

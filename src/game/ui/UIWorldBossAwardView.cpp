@@ -1,15 +1,15 @@
-#include "ui/UIWorldBossAwardView.h"
+#include "game/ui/UIWorldBossAwardView.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "data/ItemManager.h"
-#include "ui/Button.h"
-#include "ui/ButtonEvent.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
-#include "ui/UIManager.h"
-#include "ui/UIWorldBossView.h"
-#include "ui/WidgetHandles.h"
+#include "game/data/ItemManager.h"
+#include "game/ui/ButtonEvent.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWorldBossView.h"
+#include "game/ui/WidgetHandles.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 RT_REGISTER_COMPONENT(UIWorldBossAwardView);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "ui/UIBase.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

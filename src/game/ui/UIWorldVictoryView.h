@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/PropertyType.h"
-#include "core/Handle.h"
-#include "ui/UIBase.h"
+#include "game/data/PropertyType.h"
+#include "game/ui/UIBase.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

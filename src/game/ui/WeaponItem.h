@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "data/UpgradeConfig.h"
-#include "data/WeaponConfig.h"
+#include "game/data/UpgradeConfig.h"
+#include "game/data/WeaponConfig.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/ResourcesManager.h"
-#include "core/Handle.h"
-#include "core/Node.h"
-#include "render/Sprite.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "game/app/ResourcesManager.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Node.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "anim/AnimationClip.h"
+#include "runtime/anim/AnimationClip.h"
 
-#include "io/Props.h"
+#include "runtime/io/Props.h"
 
 #include <nlohmann/json.hpp>
 

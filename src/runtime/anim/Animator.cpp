@@ -1,13 +1,13 @@
-#include "anim/Animator.h"
+#include "runtime/anim/Animator.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "io/Props.h"
-#include "render/SpriteLoader.h"
-#include "render/SpriteRenderer.h"
-#include "ui/Graphic.h"
-#include "ui/Image.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/SpriteLoader.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Image.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "anim/AnimationClip.h"
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "ui/Signal.h"
+#include "runtime/anim/AnimationClip.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/ui/Signal.h"
 
 #include <map>
 #include <set>

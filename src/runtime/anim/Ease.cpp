@@ -1,4 +1,4 @@
-#include "anim/Ease.h"
+#include "runtime/anim/Ease.h"
 
 namespace rt {
 

@@ -1,12 +1,12 @@
-#include "anim/Tween.h"
+#include "runtime/anim/Tween.h"
 
-#include "anim/TweenRunner.h"
-#include "core/Component.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "render/SpriteRenderer.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Graphic.h"
+#include "runtime/anim/TweenRunner.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Graphic.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "anim/Ease.h"
-#include "core/Handle.h"
-#include "core/Math.h"
+#include "runtime/anim/Ease.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <functional>
 #include <memory>

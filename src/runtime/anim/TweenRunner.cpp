@@ -1,6 +1,6 @@
-#include "anim/TweenRunner.h"
+#include "runtime/anim/TweenRunner.h"
 
-#include "core/Time.h"
+#include "runtime/core/Time.h"
 
 #include <algorithm>
 

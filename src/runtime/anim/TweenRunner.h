@@ -1,7 +1,7 @@
 #pragma once
 
-#include "anim/Tween.h"
-#include "core/Scene.h"
+#include "runtime/anim/Tween.h"
+#include "runtime/core/Scene.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "audio/AudioClip.h"
+#include "runtime/audio/AudioClip.h"
 
-#include "audio/AudioDevice.h"
-#include "io/Resources.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/io/Resources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/Resource.h"
+#include "runtime/io/Resource.h"
 
 #include <memory>
 #include <string>

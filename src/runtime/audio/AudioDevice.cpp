@@ -1,7 +1,7 @@
-#include "audio/AudioDevice.h"
+#include "runtime/audio/AudioDevice.h"
 
-#include "core/ProcessReset.h"
-#include "core/Time.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Time.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,10 +1,10 @@
-#include "audio/AudioSource.h"
+#include "runtime/audio/AudioSource.h"
 
-#include "audio/AudioClip.h"
-#include "audio/AudioDevice.h"
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
-#include "io/Resources.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
+#include "runtime/io/Resources.h"
 
 #include <SDL_mixer.h>
 

@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "runtime/core/Clock.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,7 @@
-#include "core/Component.h"
+#include "runtime/core/Component.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ComponentType.h"
-#include "core/Handle.h"
+#include "runtime/core/ComponentType.h"
+#include "runtime/core/Handle.h"
 
 #include <nlohmann/json_fwd.hpp>
 

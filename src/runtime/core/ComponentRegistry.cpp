@@ -1,4 +1,4 @@
-#include "core/ComponentRegistry.h"
+#include "runtime/core/ComponentRegistry.h"
 
 #include <unordered_map>
 

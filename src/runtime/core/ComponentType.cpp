@@ -1,4 +1,4 @@
-#include "core/ComponentType.h"
+#include "runtime/core/ComponentType.h"
 
 #include <memory>
 #include <typeindex>

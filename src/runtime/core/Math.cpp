@@ -1,4 +1,4 @@
-#include "core/Math.h"
+#include "runtime/core/Math.h"
 
 #include <cstring>
 

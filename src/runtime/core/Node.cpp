@@ -1,7 +1,7 @@
-#include "core/Node.h"
+#include "runtime/core/Node.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Scene.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/Random.h"
+#include "runtime/core/Random.h"
 
 #include <random>
 

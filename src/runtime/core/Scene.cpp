@@ -1,6 +1,6 @@
-#include "core/Scene.h"
+#include "runtime/core/Scene.h"
 
-#include "core/Time.h"
+#include "runtime/core/Time.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Node.h"
-#include "core/Scheduler.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scheduler.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/Scheduler.h"
+#include "runtime/core/Scheduler.h"
 
-#include "core/Time.h"
+#include "runtime/core/Time.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Handle.h"
+#include "runtime/core/Handle.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "host/AdMediation.h"
+#include "runtime/host/AdMediation.h"
 
-#include "core/Presence.h"
-#include "core/ProcessReset.h"
-#include "host/DesktopAdMediation.h"
+#include "runtime/core/Presence.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/DesktopAdMediation.h"
 
 namespace rt {
 

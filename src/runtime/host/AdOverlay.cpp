@@ -1,14 +1,14 @@
-#include "host/AdOverlay.h"
+#include "runtime/host/AdOverlay.h"
 
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "host/DesktopAdMediation.h"
-#include "input/Input.h"
-#include "io/Settings.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteLoader.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/host/DesktopAdMediation.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Settings.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteLoader.h"
 
 #include <SDL.h>
 

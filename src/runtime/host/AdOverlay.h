@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
-#include "host/OverlayLabels.h"
-#include "render/Drawable.h"
-#include "render/TextureId.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
+#include "runtime/host/OverlayLabels.h"
+#include "runtime/render/Drawable.h"
+#include "runtime/render/TextureId.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "host/Analytics.h"
+#include "runtime/host/Analytics.h"
 
-#include "core/Clock.h"
-#include "core/ProcessReset.h"
-#include "io/DataFolder.h"
-#include "io/Settings.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/DataFolder.h"
+#include "runtime/io/Settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "host/DesktopAdMediation.h"
+#include "runtime/host/DesktopAdMediation.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "host/AdOverlay.h"
-#include "input/Input.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/host/AdOverlay.h"
+#include "runtime/input/Input.h"
 
 #include <cstdio>
 #include <SDL_log.h>

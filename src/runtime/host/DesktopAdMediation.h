@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "host/AdMediation.h"
+#include "runtime/core/Handle.h"
+#include "runtime/host/AdMediation.h"
 
 #include <functional>
 #include <map>

@@ -1,12 +1,12 @@
-#include "host/DesktopStore.h"
+#include "runtime/host/DesktopStore.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "host/StoreDialog.h"
-#include "input/Input.h"
-#include "io/JsonText.h"
-#include "io/Resource.h"
-#include "io/Resources.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/host/StoreDialog.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/JsonText.h"
+#include "runtime/io/Resource.h"
+#include "runtime/io/Resources.h"
 
 #include <nlohmann/json.hpp>
 

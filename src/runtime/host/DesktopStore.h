@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "host/Store.h"
+#include "runtime/core/Handle.h"
+#include "runtime/host/Store.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
-#include "host/OverlayLabels.h"
+#include "runtime/host/OverlayLabels.h"
 
-#include "ui/FontCache.h"
+#include "runtime/ui/FontCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TextureId.h"
+#include "runtime/render/TextureId.h"
 
 #include <cstddef>
 #include <map>

@@ -1,8 +1,8 @@
-#include "host/Store.h"
+#include "runtime/host/Store.h"
 
-#include "core/Presence.h"
-#include "core/ProcessReset.h"
-#include "host/DesktopStore.h"
+#include "runtime/core/Presence.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/host/DesktopStore.h"
 
 namespace rt {
 

@@ -1,12 +1,12 @@
-#include "host/StoreDialog.h"
+#include "runtime/host/StoreDialog.h"
 
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "host/DesktopStore.h"
-#include "input/Input.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "ui/FontCache.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/host/DesktopStore.h"
+#include "runtime/input/Input.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/FontCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

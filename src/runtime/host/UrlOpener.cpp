@@ -1,6 +1,6 @@
-#include "host/UrlOpener.h"
+#include "runtime/host/UrlOpener.h"
 
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <cstdio>
 #include <SDL_log.h>

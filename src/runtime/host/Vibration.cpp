@@ -1,6 +1,6 @@
-#include "host/Vibration.h"
+#include "runtime/host/Vibration.h"
 
-#include "core/ProcessReset.h"
+#include "runtime/core/ProcessReset.h"
 
 #include <SDL.h>
 

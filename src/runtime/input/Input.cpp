@@ -1,4 +1,4 @@
-#include "input/Input.h"
+#include "runtime/input/Input.h"
 
 #include <SDL_scancode.h>
 

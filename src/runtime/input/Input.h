@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Math.h"
+#include "runtime/core/Math.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "io/DataFolder.h"
+#include "runtime/io/DataFolder.h"
 
 #include <SDL_log.h>
 

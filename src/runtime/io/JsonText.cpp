@@ -1,4 +1,4 @@
-#include "io/JsonText.h"
+#include "runtime/io/JsonText.h"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
-#include "io/Prefs.h"
+#include "runtime/io/Prefs.h"
 
-#include "core/ProcessReset.h"
-#include "io/DataFolder.h"
-#include "io/Settings.h"
-#include "io/WalCheck.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/DataFolder.h"
+#include "runtime/io/Settings.h"
+#include "runtime/io/WalCheck.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "io/Props.h"
+#include "runtime/io/Props.h"
 
 #include <cstdio>
 #include <SDL_log.h>

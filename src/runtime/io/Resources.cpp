@@ -1,4 +1,4 @@
-#include "io/Resources.h"
+#include "runtime/io/Resources.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "io/Settings.h"
+#include "runtime/io/Settings.h"
 
-#include "io/DataFolder.h"
-#include "io/JsonText.h"
+#include "runtime/io/DataFolder.h"
+#include "runtime/io/JsonText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
-#include "io/Template.h"
+#include "runtime/io/Template.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/JsonText.h"
-#include "io/Props.h"
-#include "io/Resources.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/JsonText.h"
+#include "runtime/io/Props.h"
+#include "runtime/io/Resources.h"
 
 #include <cstdio>
 #include <SDL_log.h>

@@ -1,4 +1,4 @@
-#include "io/WalCheck.h"
+#include "runtime/io/WalCheck.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,17 +1,17 @@
-#include "loop/App.h"
+#include "runtime/loop/App.h"
 
-#include "loop/FramePacer.h"
+#include "runtime/loop/FramePacer.h"
 
-#include "audio/AudioDevice.h"
-#include "core/Clock.h"
-#include "core/Presence.h"
-#include "core/ProcessReset.h"
-#include "core/Random.h"
-#include "core/Time.h"
-#include "input/Input.h"
-#include "io/Settings.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Presence.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Settings.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Scene.h"
+#include "runtime/core/Scene.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "loop/Driver.h"
+#include "runtime/loop/Driver.h"
 
-#include "core/Clock.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "input/Input.h"
-#include "input/PointerHandler.h"
-#include "loop/App.h"
-#include "loop/DriverPath.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/DriverPath.h"
 
 #include <nlohmann/json.hpp>
 

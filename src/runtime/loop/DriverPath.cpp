@@ -1,7 +1,7 @@
-#include "loop/DriverPath.h"
+#include "runtime/loop/DriverPath.h"
 
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
 
 #include <nlohmann/json.hpp>
 

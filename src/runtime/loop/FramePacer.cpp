@@ -1,4 +1,4 @@
-#include "loop/FramePacer.h"
+#include "runtime/loop/FramePacer.h"
 
 #include <algorithm>
 

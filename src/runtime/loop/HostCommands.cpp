@@ -1,11 +1,11 @@
 // The driver's commands that steer the desktop host stand-ins. They live here, above the hosts,
 // so that nothing below the loop knows the driver.
-#include "host/AdMediation.h"
-#include "host/Analytics.h"
-#include "host/DesktopAdMediation.h"
-#include "host/DesktopStore.h"
-#include "host/Store.h"
-#include "loop/Driver.h"
+#include "runtime/host/AdMediation.h"
+#include "runtime/host/Analytics.h"
+#include "runtime/host/DesktopAdMediation.h"
+#include "runtime/host/DesktopStore.h"
+#include "runtime/host/Store.h"
+#include "runtime/loop/Driver.h"
 
 namespace rt {
 

@@ -2,20 +2,20 @@
 // DY [SECONDS]` and `scroll PATH DY` make raw pointer samples, which the next frame takes as it
 // takes SDL's events; and what `dump node` tells of a UI node (text, sprite, rect, interactable).
 // They live here, above the UI and the input, so that nothing below the loop knows the driver.
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "input/Input.h"
-#include "input/PointerHandler.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "loop/DriverPath.h"
-#include "render/Sprite.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/loop/DriverPath.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 

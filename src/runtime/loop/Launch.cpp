@@ -1,16 +1,16 @@
-#include "loop/Launch.h"
+#include "runtime/loop/Launch.h"
 
-#include "core/Clock.h"
-#include "core/Log.h"
-#include "host/Vibration.h"
-#include "io/DataFolder.h"
-#include "io/Prefs.h"
-#include "io/Resources.h"
-#include "io/Prefs.h"
-#include "io/Settings.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "loop/Replay.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Log.h"
+#include "runtime/host/Vibration.h"
+#include "runtime/io/DataFolder.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Prefs.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Settings.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/loop/Replay.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>

@@ -1,9 +1,9 @@
-#include "loop/Replay.h"
+#include "runtime/loop/Replay.h"
 
-#include "core/Clock.h"
-#include "io/Settings.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
+#include "runtime/core/Clock.h"
+#include "runtime/io/Settings.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/Input.h"
+#include "runtime/input/Input.h"
 
 #include <cstdint>
 #include <cstdio>

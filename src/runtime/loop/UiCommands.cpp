@@ -1,11 +1,11 @@
 // The driver's hooks into the UI: taps through the event system's hit test, and typing into the
 // focused field. They live here, above the UI, so that nothing below the loop knows the driver.
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "loop/App.h"
-#include "loop/Driver.h"
-#include "ui/EventSystem.h"
-#include "ui/InputField.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/loop/App.h"
+#include "runtime/loop/Driver.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/InputField.h"
 
 namespace rt {
 

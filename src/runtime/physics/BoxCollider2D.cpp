@@ -1,7 +1,7 @@
-#include "physics/BoxCollider2D.h"
+#include "runtime/physics/BoxCollider2D.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
 
 #include <cstdint>
 #include <vector>

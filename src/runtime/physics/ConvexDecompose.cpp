@@ -1,4 +1,4 @@
-#include "physics/ConvexDecompose.h"
+#include "runtime/physics/ConvexDecompose.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "physics/EdgeCollider2D.h"
+#include "runtime/physics/EdgeCollider2D.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
 
 #include <cstdio>
 #include <SDL_log.h>

@@ -1,9 +1,9 @@
-#include "physics/PhysicsDebugDraw.h"
+#include "runtime/physics/PhysicsDebugDraw.h"
 
-#include "physics/PhysicsMath.h"
-#include "physics/PhysicsWorld.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/physics/PhysicsMath.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <SDL.h>
 #include <box2d/box2d.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Drawable.h"
+#include "runtime/render/Drawable.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 // Conversions between the runtime's math and Box2D's, for the physics files only.
 
-#include "core/Math.h"
+#include "runtime/core/Math.h"
 
 #include <box2d/box2d.h>
 

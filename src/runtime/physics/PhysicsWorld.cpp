@@ -1,14 +1,14 @@
-#include "physics/PhysicsWorld.h"
+#include "runtime/physics/PhysicsWorld.h"
 
-#include "core/Node.h"
-#include "io/Settings.h"
-#include "physics/Collider2D.h"
-#include "physics/ConvexDecompose.h"
-#include "physics/PhysicsDebugDraw.h"
-#include "physics/PhysicsMath.h"
-#include "physics/Rigidbody2D.h"
-#include "physics/WheelJoint2D.h"
-#include "render/RenderServer.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Settings.h"
+#include "runtime/physics/Collider2D.h"
+#include "runtime/physics/ConvexDecompose.h"
+#include "runtime/physics/PhysicsDebugDraw.h"
+#include "runtime/physics/PhysicsMath.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/physics/WheelJoint2D.h"
+#include "runtime/render/RenderServer.h"
 
 #include <box2d/box2d.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "core/Scene.h"
-#include "physics/CollisionListener.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Scene.h"
+#include "runtime/physics/CollisionListener.h"
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,10 @@
 // Ray casts and overlap queries.
 
-#include "physics/PhysicsWorld.h"
+#include "runtime/physics/PhysicsWorld.h"
 
-#include "core/Node.h"
-#include "physics/Collider2D.h"
-#include "physics/PhysicsMath.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Collider2D.h"
+#include "runtime/physics/PhysicsMath.h"
 
 #include <box2d/box2d.h>
 

@@ -1,11 +1,11 @@
 // Contact and trigger reports: which colliders touch after a step, compared with the step before.
 
-#include "physics/PhysicsWorld.h"
+#include "runtime/physics/PhysicsWorld.h"
 
-#include "core/Node.h"
-#include "physics/Collider2D.h"
-#include "physics/PhysicsMath.h"
-#include "physics/Rigidbody2D.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Collider2D.h"
+#include "runtime/physics/PhysicsMath.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 

@@ -1,9 +1,9 @@
-#include "physics/PolygonCollider2D.h"
+#include "runtime/physics/PolygonCollider2D.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "physics/ConvexDecompose.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/physics/ConvexDecompose.h"
 
 #include <box2d/box2d.h>
 

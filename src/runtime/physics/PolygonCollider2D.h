@@ -1,6 +1,6 @@
 #pragma once
 
-#include "physics/Collider2D.h"
+#include "runtime/physics/Collider2D.h"
 
 namespace rt {
 

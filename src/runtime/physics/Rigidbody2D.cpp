@@ -1,11 +1,11 @@
-#include "physics/Rigidbody2D.h"
+#include "runtime/physics/Rigidbody2D.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Props.h"
-#include "physics/PhysicsMath.h"
-#include "physics/PhysicsWorld.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Props.h"
+#include "runtime/physics/PhysicsMath.h"
+#include "runtime/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 

@@ -1,12 +1,12 @@
-#include "physics/WheelJoint2D.h"
+#include "runtime/physics/WheelJoint2D.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "io/Props.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/Rigidbody2D.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 

@@ -1,10 +1,10 @@
-#include "render/Camera.h"
+#include "runtime/render/Camera.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Props.h"
-#include "render/RenderServer.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/RenderServer.h"
 
 namespace rt {
 

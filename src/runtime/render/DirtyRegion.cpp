@@ -1,4 +1,4 @@
-#include "render/DirtyRegion.h"
+#include "runtime/render/DirtyRegion.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,14 +1,14 @@
-#include "render/ParticleEmitter.h"
+#include "runtime/render/ParticleEmitter.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "io/Props.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteLoader.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteLoader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "render/PictureCache.h"
+#include "runtime/render/PictureCache.h"
 
-#include "render/Sprite.h"
+#include "runtime/render/Sprite.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
-#include "render/RenderServer.h"
+#include "runtime/render/RenderServer.h"
 
-#include "core/Node.h"
-#include "render/Camera.h"
-#include "render/Drawable.h"
-#include "render/Renderer.h"
+#include "runtime/core/Node.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Drawable.h"
+#include "runtime/render/Renderer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Math.h"
-#include "core/Scene.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Scene.h"
 
 #include <vector>
 

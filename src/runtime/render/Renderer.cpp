@@ -1,8 +1,8 @@
-#include "render/Renderer.h"
+#include "runtime/render/Renderer.h"
 
-#include "render/PictureCache.h"
-#include "render/SoftBlit.h"
-#include "render/Sprite.h"
+#include "runtime/render/PictureCache.h"
+#include "runtime/render/SoftBlit.h"
+#include "runtime/render/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

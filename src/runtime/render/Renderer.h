@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Math.h"
-#include "render/DirtyRegion.h"
-#include "render/TextureId.h"
+#include "runtime/core/Math.h"
+#include "runtime/render/DirtyRegion.h"
+#include "runtime/render/TextureId.h"
 
 #include <SDL.h>
 

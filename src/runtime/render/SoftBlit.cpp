@@ -1,4 +1,4 @@
-#include "render/SoftBlit.h"
+#include "runtime/render/SoftBlit.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "render/Sprite.h"
+#include "runtime/render/Sprite.h"
 
-#include "io/Resources.h"
-#include "render/PictureCache.h"
+#include "runtime/io/Resources.h"
+#include "runtime/render/PictureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

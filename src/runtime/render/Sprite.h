@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Math.h"
-#include "io/Resource.h"
-#include "render/TextureId.h"
+#include "runtime/core/Math.h"
+#include "runtime/io/Resource.h"
+#include "runtime/render/TextureId.h"
 
 #include <cstdint>
 #include <memory>

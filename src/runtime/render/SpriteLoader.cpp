@@ -1,8 +1,8 @@
-#include "render/SpriteLoader.h"
+#include "runtime/render/SpriteLoader.h"
 
-#include "core/ProcessReset.h"
-#include "io/Resources.h"
-#include "render/Sprite.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/Resources.h"
+#include "runtime/render/Sprite.h"
 
 #include <cstdio>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
-#include "render/Drawable.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
+#include "runtime/render/Drawable.h"
 
 #include <memory>
 #include <string>

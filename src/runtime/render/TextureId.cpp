@@ -1,6 +1,6 @@
-#include "render/TextureId.h"
+#include "runtime/render/TextureId.h"
 
-#include "render/Renderer.h"
+#include "runtime/render/Renderer.h"
 
 #include <algorithm>
 #include <vector>

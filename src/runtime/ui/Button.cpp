@@ -1,10 +1,10 @@
-#include "ui/Button.h"
+#include "runtime/ui/Button.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "ui/CanvasGroup.h"
-#include "ui/Graphic.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Graphic.h"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "input/PointerHandler.h"
-#include "ui/Signal.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/ui/Signal.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
-#include "ui/Canvas.h"
+#include "runtime/ui/Canvas.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "input/Input.h"
-#include "io/Props.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
-#include "ui/CanvasGroup.h"
-#include "ui/EventSystem.h"
-#include "ui/Graphic.h"
-#include "ui/RectMask.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/RectMask.h"
 
 #include <algorithm>
 #include <cmath>

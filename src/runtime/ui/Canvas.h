@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
-#include "render/Drawable.h"
-#include "ui/RectTransform.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
+#include "runtime/render/Drawable.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ui/CanvasGroup.h"
+#include "runtime/ui/CanvasGroup.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
 
 namespace rt {
 

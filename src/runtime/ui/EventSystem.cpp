@@ -1,12 +1,12 @@
-#include "ui/EventSystem.h"
+#include "runtime/ui/EventSystem.h"
 
-#include "core/Node.h"
-#include "input/Input.h"
-#include "input/PointerHandler.h"
-#include "ui/Canvas.h"
-#include "ui/Graphic.h"
-#include "ui/InputField.h"
-#include "ui/RectTransform.h"
+#include "runtime/core/Node.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/InputField.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Handle.h"
-#include "core/Math.h"
-#include "core/Scene.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Scene.h"
 
 #include <map>
 #include <string>

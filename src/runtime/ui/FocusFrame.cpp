@@ -1,8 +1,8 @@
-#include "ui/FocusFrame.h"
+#include "runtime/ui/FocusFrame.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
-#include "ui/UiPaint.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/UiPaint.h"
 
 namespace rt {
 

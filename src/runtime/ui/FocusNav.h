@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Math.h"
-#include "input/Input.h"
+#include "runtime/core/Math.h"
+#include "runtime/input/Input.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ui/FontCache.h"
+#include "runtime/ui/FontCache.h"
 
-#include "core/ProcessReset.h"
-#include "io/Resources.h"
+#include "runtime/core/ProcessReset.h"
+#include "runtime/io/Resources.h"
 
 #include <SDL_ttf.h>
 

@@ -1,6 +1,6 @@
-#include "ui/Graphic.h"
+#include "runtime/ui/Graphic.h"
 
-#include "io/Props.h"
+#include "runtime/io/Props.h"
 
 namespace rt {
 

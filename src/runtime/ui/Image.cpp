@@ -1,11 +1,11 @@
-#include "ui/Image.h"
+#include "runtime/ui/Image.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteLoader.h"
-#include "ui/UiPaint.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteLoader.h"
+#include "runtime/ui/UiPaint.h"
 
 #include <SDL.h>
 

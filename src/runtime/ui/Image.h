@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Graphic.h"
+#include "runtime/ui/Graphic.h"
 
 #include <map>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "ui/InputField.h"
+#include "runtime/ui/InputField.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "input/Input.h"
-#include "io/Props.h"
-#include "ui/EventSystem.h"
-#include "ui/Text.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Text.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Component.h"
-#include "input/PointerHandler.h"
-#include "ui/Signal.h"
+#include "runtime/core/Component.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/ui/Signal.h"
 
 #include <string>
 

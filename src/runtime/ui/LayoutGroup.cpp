@@ -1,9 +1,9 @@
-#include "ui/LayoutGroup.h"
+#include "runtime/ui/LayoutGroup.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "ui/RectTransform.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/NoBreak.h"
+#include "runtime/ui/NoBreak.h"
 
 #include <cctype>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RichText.h"
+#include "runtime/ui/RichText.h"
 
 #include <vector>
 

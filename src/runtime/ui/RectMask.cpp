@@ -1,6 +1,6 @@
-#include "ui/RectMask.h"
+#include "runtime/ui/RectMask.h"
 
-#include "core/ComponentRegistry.h"
+#include "runtime/core/ComponentRegistry.h"
 
 namespace rt {
 

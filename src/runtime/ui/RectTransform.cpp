@@ -1,9 +1,9 @@
-#include "ui/RectTransform.h"
+#include "runtime/ui/RectTransform.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "io/Props.h"
-#include "ui/Canvas.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/Canvas.h"
 
 #include <cstring>
 #include <vector>

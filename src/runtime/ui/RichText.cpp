@@ -1,4 +1,4 @@
-#include "ui/RichText.h"
+#include "runtime/ui/RichText.h"
 
 #include <string>
 

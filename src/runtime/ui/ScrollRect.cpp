@@ -1,10 +1,10 @@
-#include "ui/ScrollRect.h"
+#include "runtime/ui/ScrollRect.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "io/Props.h"
-#include "ui/RectTransform.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

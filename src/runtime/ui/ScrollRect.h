@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Component.h"
-#include "core/Math.h"
-#include "input/PointerHandler.h"
-#include "ui/Signal.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Math.h"
+#include "runtime/input/PointerHandler.h"
+#include "runtime/ui/Signal.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "ui/Text.h"
+#include "runtime/ui/Text.h"
 
-#include "core/ComponentRegistry.h"
-#include "io/Props.h"
-#include "render/Renderer.h"
-#include "ui/FontCache.h"
-#include "ui/NoBreak.h"
-#include "ui/RichText.h"
-#include "ui/UiPaint.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/FontCache.h"
+#include "runtime/ui/NoBreak.h"
+#include "runtime/ui/RichText.h"
+#include "runtime/ui/UiPaint.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/TextureId.h"
-#include "ui/Graphic.h"
+#include "runtime/render/TextureId.h"
+#include "runtime/ui/Graphic.h"
 
 #include <string>
 

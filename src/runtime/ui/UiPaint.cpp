@@ -1,6 +1,6 @@
-#include "ui/UiPaint.h"
+#include "runtime/ui/UiPaint.h"
 
-#include "ui/Graphic.h"
+#include "runtime/ui/Graphic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Math.h"
-#include "render/Renderer.h"
+#include "runtime/core/Math.h"
+#include "runtime/render/Renderer.h"
 
 struct SDL_Surface;
 

@@ -1,9 +1,9 @@
-#include "battle/bosses/BossDriver.h"
+#include "game/battle/bosses/BossDriver.h"
 
-#include "app/MessageManage.h"
-#include "battle/CarCombat.h"
-#include "battle/CarEffects.h"
-#include "core/Node.h"
+#include "game/app/MessageManage.h"
+#include "game/battle/CarCombat.h"
+#include "game/battle/CarEffects.h"
+#include "runtime/core/Node.h"
 
 void BossDriver::Start() {
     MessageManage& bus = *MessageManage::Initial();

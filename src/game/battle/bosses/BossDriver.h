@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/EnemyDriver.h"
-#include "battle/FightMember.h"
-#include "core/Handle.h"
+#include "game/battle/EnemyDriver.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

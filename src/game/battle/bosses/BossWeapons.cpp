@@ -1,10 +1,10 @@
-#include "battle/bosses/BossWeapons.h"
+#include "game/battle/bosses/BossWeapons.h"
 
-#include "app/ResourcesManager.h"
-#include "battle/CarWeapons.h"
-#include "core/Node.h"
-#include "data/ItemManager.h"
-#include "io/Template.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/CarWeapons.h"
+#include "game/data/ItemManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/io/Template.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "battle/bosses/EnemyBoos_30001.h"
+#include "game/battle/bosses/EnemyBoos_30001.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/CombatManager.h"
-#include "battle/bosses/BossWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "data/ItemManager.h"
-#include "services/AudioManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/bosses/BossWeapons.h"
+#include "game/data/ItemManager.h"
+#include "game/services/AudioManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(EnemyBoos_30001);
 

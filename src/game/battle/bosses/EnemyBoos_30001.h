@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/bosses/BossDriver.h"
-#include "core/Handle.h"
+#include "game/battle/bosses/BossDriver.h"
+#include "runtime/core/Handle.h"
 
 namespace rt {
 class Animator;

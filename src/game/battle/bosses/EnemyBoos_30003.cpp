@@ -1,9 +1,9 @@
-#include "battle/bosses/EnemyBoos_30003.h"
+#include "game/battle/bosses/EnemyBoos_30003.h"
 
-#include "anim/Animator.h"
-#include "battle/bosses/BossWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
+#include "game/battle/bosses/BossWeapons.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(EnemyBoos_30003);
 

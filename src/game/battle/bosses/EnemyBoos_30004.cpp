@@ -1,9 +1,9 @@
-#include "battle/bosses/EnemyBoos_30004.h"
+#include "game/battle/bosses/EnemyBoos_30004.h"
 
-#include "battle/bosses/BossWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/bosses/BossWeapons.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(EnemyBoos_30004);
 

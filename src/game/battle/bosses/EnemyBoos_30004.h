@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/Enemy.h"
+#include "game/battle/Enemy.h"
 
 // The two-wheeled boss: drives at the player like a gate enemy, but it is drawn facing the
 // player and so is not turned, starts the moment the fight does and has no car bonuses. Its

@@ -1,8 +1,8 @@
-#include "battle/bosses/EnemyBoos_40001.h"
+#include "game/battle/bosses/EnemyBoos_40001.h"
 
-#include "anim/Animator.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 RT_REGISTER_COMPONENT(EnemyBoos_40001);
 

@@ -1,10 +1,10 @@
-#include "battle/bosses/EnemyBoss_30006.h"
+#include "game/battle/bosses/EnemyBoss_30006.h"
 
-#include "anim/Animator.h"
-#include "battle/CarWeapons.h"
-#include "battle/bosses/BossWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
+#include "game/battle/CarWeapons.h"
+#include "game/battle/bosses/BossWeapons.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "battle/bosses/RollingBoss.h"
+#include "game/battle/bosses/RollingBoss.h"
 
-#include "battle/bosses/BossWeapons.h"
-#include "battle/weapons/BossGearWeapons.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "physics/Rigidbody2D.h"
+#include "game/battle/bosses/BossWeapons.h"
+#include "game/battle/weapons/BossGearWeapons.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 RT_REGISTER_COMPONENT(EnemyBoos_30002);
 RT_REGISTER_COMPONENT(EnemyBoos_30005);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/bosses/BossDriver.h"
-#include "core/Handle.h"
-#include "core/Scheduler.h"
+#include "game/battle/bosses/BossDriver.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Scheduler.h"
 
 namespace rt {
 class Rigidbody2D;

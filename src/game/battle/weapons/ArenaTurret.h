@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Component.h"
-#include "core/Handle.h"
-#include "physics/CollisionListener.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/CollisionListener.h"
 
 namespace rt {
 class Animator;

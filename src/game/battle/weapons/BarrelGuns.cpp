@@ -1,16 +1,16 @@
-#include "battle/weapons/BarrelGuns.h"
+#include "game/battle/weapons/BarrelGuns.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/weapons/Projectiles.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "data/ConfigManager.h"
-#include "services/AudioManager.h"
+#include "game/battle/weapons/Projectiles.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ConfigManager.h"
+#include "game/services/AudioManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_10009);
 RT_REGISTER_COMPONENT(Weapon_60001);

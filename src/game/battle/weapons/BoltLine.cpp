@@ -1,13 +1,13 @@
-#include "battle/weapons/BoltLine.h"
+#include "game/battle/weapons/BoltLine.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "io/Props.h"
-#include "render/RenderServer.h"
-#include "render/Renderer.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Props.h"
+#include "runtime/render/RenderServer.h"
+#include "runtime/render/Renderer.h"
 
 #include <cmath>
 

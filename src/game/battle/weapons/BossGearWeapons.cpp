@@ -1,13 +1,13 @@
-#include "battle/weapons/BossGearWeapons.h"
+#include "game/battle/weapons/BossGearWeapons.h"
 
-#include "audio/AudioSource.h"
-#include "battle/CombatManager.h"
-#include "battle/ICarBody.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Time.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_30002);
 RT_REGISTER_COMPONENT(Weapon_30005);

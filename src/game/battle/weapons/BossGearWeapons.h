@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "physics/CollisionListener.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
+#include "runtime/physics/CollisionListener.h"
 
 namespace rt {
 class AudioSource;

@@ -1,15 +1,15 @@
-#include "battle/weapons/BuffWeapons.h"
+#include "game/battle/weapons/BuffWeapons.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/CombatManager.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "data/ItemManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ItemManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_70001);
 RT_REGISTER_COMPONENT(Weapon_70002);

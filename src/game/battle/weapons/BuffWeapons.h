@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "data/WeaponConfig.h"
+#include "game/battle/FightMember.h"
+#include "game/data/WeaponConfig.h"
+#include "runtime/core/Handle.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "battle/weapons/ContactWeapon.h"
+#include "game/battle/weapons/ContactWeapon.h"
 
-#include "battle/weapons/WeaponKit.h"
+#include "game/battle/weapons/WeaponKit.h"
 
 void ContactWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
     if (WeaponKit::IsRival(other, isPlayer)) {

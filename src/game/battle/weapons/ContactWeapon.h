@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "physics/CollisionListener.h"
+#include "game/battle/FightMember.h"
+#include "runtime/physics/CollisionListener.h"
 
 // A weapon that works while its trigger touches the rival. A car is several colliders, so the
 // weapon counts the rival's colliders inside: Touch runs for every rival collider that comes

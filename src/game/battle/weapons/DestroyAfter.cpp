@@ -1,9 +1,9 @@
-#include "battle/weapons/DestroyAfter.h"
+#include "game/battle/weapons/DestroyAfter.h"
 
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Props.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Props.h"
 
 RT_REGISTER_COMPONENT(DestroyAfter);
 

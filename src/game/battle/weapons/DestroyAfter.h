@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Component.h"
+#include "runtime/core/Component.h"
 
 // Removes its node a while after it first runs: one-shot effects that nobody else cleans up.
 //

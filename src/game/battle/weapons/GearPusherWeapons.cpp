@@ -1,14 +1,14 @@
-#include "battle/weapons/GearPusherWeapons.h"
+#include "game/battle/weapons/GearPusherWeapons.h"
 
-#include "audio/AudioSource.h"
-#include "battle/CombatManager.h"
-#include "battle/GearRotating.h"
-#include "battle/ICarBody.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "data/ItemManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/GearRotating.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ItemManager.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
 
 RT_REGISTER_COMPONENT(Weapon_50004);
 RT_REGISTER_COMPONENT(Weapon_50007);

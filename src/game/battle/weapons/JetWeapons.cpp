@@ -1,15 +1,15 @@
-#include "battle/weapons/JetWeapons.h"
+#include "game/battle/weapons/JetWeapons.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/ICarBody.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_60004);
 RT_REGISTER_COMPONENT(Weapon_11001);

@@ -1,16 +1,16 @@
-#include "battle/weapons/LightningWeapons.h"
+#include "game/battle/weapons/LightningWeapons.h"
 
-#include "audio/AudioSource.h"
-#include "battle/weapons/BoltLine.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "io/Resources.h"
-#include "io/Template.h"
+#include "game/battle/weapons/BoltLine.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
 
 RT_REGISTER_COMPONENT(Weapon_60007);
 RT_REGISTER_COMPONENT(Weapon_30006);

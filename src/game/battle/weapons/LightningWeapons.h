@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Handle.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
 
 namespace rt {
 class AudioSource;

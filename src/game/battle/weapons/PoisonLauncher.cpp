@@ -1,14 +1,14 @@
-#include "battle/weapons/PoisonLauncher.h"
+#include "game/battle/weapons/PoisonLauncher.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/weapons/Projectiles.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
-#include "data/ItemManager.h"
+#include "game/battle/weapons/Projectiles.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ItemManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_70004);
 

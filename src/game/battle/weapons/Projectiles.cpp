@@ -1,16 +1,16 @@
-#include "battle/weapons/Projectiles.h"
+#include "game/battle/weapons/Projectiles.h"
 
-#include "audio/AudioSource.h"
-#include "battle/CombatManager.h"
-#include "battle/ICarBody.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "physics/Collider2D.h"
-#include "services/AudioManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/services/AudioManager.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/physics/Collider2D.h"
 
 RT_REGISTER_COMPONENT(Bullet_10009);
 RT_REGISTER_COMPONENT(Bullet_60001);

@@ -1,16 +1,16 @@
-#include "battle/weapons/RamWeapons.h"
+#include "game/battle/weapons/RamWeapons.h"
 
-#include "anim/Animator.h"
-#include "battle/CombatManager.h"
-#include "battle/ICarBody.h"
-#include "audio/AudioSource.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Time.h"
-#include "physics/Collider2D.h"
-#include "data/ItemManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ItemManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Time.h"
+#include "runtime/physics/Collider2D.h"
 
 RT_REGISTER_COMPONENT(Weapon_50003);
 RT_REGISTER_COMPONENT(Weapon_50008);

@@ -1,11 +1,11 @@
-#include "battle/weapons/RangedKit.h"
+#include "game/battle/weapons/RangedKit.h"
 
-#include "anim/Animator.h"
-#include "app/ResourcesManager.h"
-#include "battle/ICarBody.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Template.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/ICarBody.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AudioSourcePanel.h"
+#include "game/services/AudioSourcePanel.h"
 
 #include <string>
 

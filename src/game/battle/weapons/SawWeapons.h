@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/weapons/ContactWeapon.h"
-#include "core/Handle.h"
+#include "game/battle/weapons/ContactWeapon.h"
+#include "runtime/core/Handle.h"
 
 namespace rt {
 class Animator;

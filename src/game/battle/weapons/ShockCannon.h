@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/FightMember.h"
-#include "core/Handle.h"
-#include "core/Math.h"
+#include "game/battle/FightMember.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
 
 #include <memory>
 

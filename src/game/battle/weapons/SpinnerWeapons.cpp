@@ -1,11 +1,11 @@
-#include "battle/weapons/SpinnerWeapons.h"
+#include "game/battle/weapons/SpinnerWeapons.h"
 
-#include "audio/AudioSource.h"
-#include "battle/ICarBody.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Time.h"
+#include "game/battle/ICarBody.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Time.h"
 
 RT_REGISTER_COMPONENT(Weapon_10004);
 RT_REGISTER_COMPONENT(Weapon_30004);

@@ -1,16 +1,16 @@
-#include "battle/weapons/TubeLaunchers.h"
+#include "game/battle/weapons/TubeLaunchers.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "battle/weapons/Projectiles.h"
-#include "battle/weapons/RangedKit.h"
-#include "battle/weapons/WeaponKit.h"
-#include "core/ComponentRegistry.h"
-#include "core/Node.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "data/ItemManager.h"
+#include "game/battle/weapons/Projectiles.h"
+#include "game/battle/weapons/RangedKit.h"
+#include "game/battle/weapons/WeaponKit.h"
+#include "game/data/ItemManager.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/ComponentRegistry.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Random.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 
 #include <string>
 

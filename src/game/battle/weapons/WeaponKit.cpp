@@ -1,13 +1,13 @@
-#include "battle/weapons/WeaponKit.h"
+#include "game/battle/weapons/WeaponKit.h"
 
-#include "app/ResourcesManager.h"
-#include "battle/CombatManager.h"
-#include "battle/ICarBody.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "io/Template.h"
-#include "physics/Collider2D.h"
-#include "services/AudioManager.h"
+#include "game/app/ResourcesManager.h"
+#include "game/battle/CombatManager.h"
+#include "game/battle/ICarBody.h"
+#include "game/services/AudioManager.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
+#include "runtime/io/Template.h"
+#include "runtime/physics/Collider2D.h"
 
 namespace WeaponKit {
 

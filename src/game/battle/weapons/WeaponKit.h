@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/TheInjuryType.h"
-#include "core/Handle.h"
-#include "services/AudioPanel.h"
-#include "services/AudioSourcePanel.h"
+#include "game/battle/TheInjuryType.h"
+#include "game/services/AudioPanel.h"
+#include "game/services/AudioSourcePanel.h"
+#include "runtime/core/Handle.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/CarWeapons.h"
-#include "core/Component.h"
+#include "game/battle/CarWeapons.h"
+#include "runtime/core/Component.h"
 
 // Added to a mounted weapon's node: adds the weapon class of the id and starts it. Keeps no state.
 // Ids outside both tables leave the model on the car without behaviour.
