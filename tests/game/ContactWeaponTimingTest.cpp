@@ -340,6 +340,25 @@ TEST_F(ContactWeapons, GearPushersHitOncePerEntry) {
     }
 }
 
+// The enemy's gear pushes the player away from the enemy (the player is on the left), as the
+// player's gear pushes the enemy away: a push toward the pusher kept the cars jammed.
+TEST_F(ContactWeapons, EnemyGearPushersPushThePlayerAway) {
+    for (const auto& [id, push] : {std::pair{50004, Push{"NoAddForce", -10, 22}}, std::pair{50007, Push{"NoAddForce", -10, 30}}}) {
+        SCOPED_TRACE(id);
+        Fight().hpPlayer = Health;
+        PushesOn(true).clear();
+        rt::Node* weapon = Mount(id, false, 50);
+        StartFight();
+        Touching(weapon, BodyOf(true), 10);
+        EXPECT_FLOAT_EQ(PlayerLost(), 50.0f);
+        EXPECT_EQ(PushesOn(true), std::vector<Push>{push});
+        Leave(weapon, BodyOf(true));
+        scene->Destroy(weapon);
+        CombatManager::Initial()->playerBuff.clear();
+        Step();
+    }
+}
+
 // The boss gear arm of 30005 lays the fixed defence-down with chance 36 in 100.
 TEST_F(ContactWeapons, BossGear30005LowersDefenceThirtySixTimesInAHundred) {
     rt::Node* arm = enemy->CreateChild("Weapon_30005");

@@ -65,7 +65,8 @@ void GearPusherWeapon::OnTriggerEnter2D(rt::Collider2D* other) {
         CombatManager::Initial()->LessArmor(special.id, special.value, special.duration, !isPlayer, def.id);
     }
     if (ICarBody* body = WeaponKit::RivalBody(isPlayer)) {
-        body->NoAddForce(def.pushX, def.pushY);
+        // Away from the weapon: the enemy faces the other way, so its push runs the other way.
+        body->NoAddForce(isPlayer ? def.pushX : -def.pushX, def.pushY);
     }
     WeaponKit::ReduceHP(isPlayer, attack, TheInjuryType::Infighting);
     WeaponKit::Play(attackAudio.Get());
