@@ -11,9 +11,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -79,6 +81,55 @@ TEST_F(AudioFixture, ClipsAreMeasuredAndBadFilesAreNull) {
     // A document of the same name is not a clip.
     std::ofstream(root / "Audio" / "Notes.json") << "{}";
     EXPECT_EQ(Clip("Notes"), nullptr);
+}
+
+// A clip is measured from its chunk headers; whatever the layout, the measure is the one SDL's
+// own reader (which decodes every sample) gives, and a file SDL refuses is no clip.
+TEST_F(AudioFixture, ClipMeasureAgreesWithSdlsReader) {
+    auto le = [](uint32_t v, int bytes) {
+        std::string b;
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+        return b;
+    };
+    auto fmt = [&](int tag, int channels, int rate, int bits) {
+        const int align = channels * bits / 8;
+        return "fmt " + le(16, 4) + le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) +
+               le(bits, 2);
+    };
+    auto data = [&](uint32_t declared, uint32_t written) { return "data" + le(declared, 4) + std::string(written, '\x01'); };
+    auto riff = [&](const std::string& body) { return "RIFF" + le(4 + body.size(), 4) + "WAVE" + body; };
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"Plain16", riff(fmt(1, 1, 22050, 16) + data(4410, 4410))},
+        {"Stereo8", riff(fmt(1, 2, 8000, 8) + data(1601, 1601) + "\0")},
+        {"Float32", riff(fmt(3, 1, 48000, 32) + data(4800, 4800))},
+        // An odd-sized chunk before the samples, padded to an even length.
+        {"ListFirst", riff(fmt(1, 1, 11025, 16) + "LIST" + le(3, 4) + "abc" + std::string(1, '\0') + data(2000, 2000))},
+        {"PartFrame", riff(fmt(1, 2, 11025, 16) + data(2002, 2002))},
+        {"Truncated", riff(fmt(1, 1, 22050, 16) + data(44100, 1000))},
+        {"NoFormat", riff(data(1000, 1000))},
+        {"DataFirst", riff(data(1000, 1000) + fmt(1, 1, 22050, 16))},
+        {"ZeroRate", riff(fmt(1, 1, 0, 16) + data(1000, 1000))},
+        {"NotWave", "RIFF" + le(8, 4) + "AVI " + data(4, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / "Audio" / (std::string(c.name) + ".wav"), std::ios::binary) << c.bytes;
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        const bool sdlReads =
+            SDL_LoadWAV((root / "Audio" / (std::string(c.name) + ".wav")).c_str(), &spec, &buffer, &bytes) != nullptr;
+        SDL_FreeWAV(buffer);
+        const auto clip = Clip(c.name);
+        ASSERT_EQ(clip != nullptr, sdlReads);
+        if (!clip) continue;
+        const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        EXPECT_EQ(clip->frequency, spec.freq);
+        EXPECT_EQ(clip->channels, spec.channels);
+        EXPECT_EQ(clip->frames, static_cast<int>(bytes) / frameBytes);
+        EXPECT_FLOAT_EQ(clip->length, static_cast<float>(clip->frames) / static_cast<float>(spec.freq));
+    }
 }
 
 TEST_F(AudioFixture, SilentPlaybackLastsTheClipsLengthOfGameTime) {

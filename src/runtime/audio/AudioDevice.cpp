@@ -1,5 +1,6 @@
 #include "runtime/audio/AudioDevice.h"
 
+#include "runtime/audio/Mixer.h"
 #include "runtime/core/ProcessReset.h"
 #include "runtime/core/Time.h"
 
@@ -36,8 +37,8 @@ const StaticReset resetClock{[] {
     s.pausedAt = 0.0;
     s.pausedTotal = 0.0;
     if (s.mixer) {
-        Mix_HaltChannel(-1);
-        Mix_Resume(-1);
+        Mixer()->HaltChannel(-1);
+        Mixer()->Resume(-1);
     }
 }};
 
@@ -54,21 +55,26 @@ bool AudioDevice::Open(const AudioDeviceDef& def) {
     if (def.output == AudioOutput::Silent || (def.output == AudioOutput::Auto && DummyDriverRequested())) {
         return false;
     }
+    const MixerCalls* mix = Mixer();
+    if (mix == nullptr) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: no SDL_mixer (%s); playing silently", SDL_GetError());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); playing silently", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, def.chunkFrames) != 0) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+    if (mix->OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, def.chunkFrames) != 0) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot open the sound device (%s); playing silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     s.mixer = true;
     ++s.generation;
     s.channelUsed.assign(32, false);
-    Mix_AllocateChannels(static_cast<int>(s.channelUsed.size()));
+    mix->AllocateChannels(static_cast<int>(s.channelUsed.size()));
     if (s.paused) {
-        Mix_Pause(-1);
+        mix->Pause(-1);
     }
     return true;
 }
@@ -78,8 +84,8 @@ void AudioDevice::Close() {
     if (!s.mixer) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mixer()->HaltChannel(-1);
+    Mixer()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.mixer = false;
     ++s.generation;
@@ -112,9 +118,9 @@ void AudioDevice::SetPaused(bool paused) {
     s.paused = paused;
     if (s.mixer) {
         if (paused) {
-            Mix_Pause(-1);
+            Mixer()->Pause(-1);
         } else {
-            Mix_Resume(-1);
+            Mixer()->Resume(-1);
         }
     }
 }
@@ -137,7 +143,7 @@ int AudioDevice::AcquireChannel() {
     // Every source owns its channel, so the mixer grows instead of cutting another sound off.
     const size_t channel = s.channelUsed.size();
     s.channelUsed.resize(channel * 2, false);
-    Mix_AllocateChannels(static_cast<int>(s.channelUsed.size()));
+    Mixer()->AllocateChannels(static_cast<int>(s.channelUsed.size()));
     s.channelUsed[channel] = true;
     return static_cast<int>(channel);
 }
@@ -148,7 +154,7 @@ void AudioDevice::ReleaseChannel(int channel, int generation) {
         static_cast<size_t>(channel) >= s.channelUsed.size()) {
         return;
     }
-    Mix_HaltChannel(channel);
+    Mixer()->HaltChannel(channel);
     s.channelUsed[static_cast<size_t>(channel)] = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioDevice.h"
+#include "runtime/audio/Mixer.h"
 #include "runtime/core/ComponentRegistry.h"
 #include "runtime/io/Props.h"
 #include "runtime/io/Resources.h"
@@ -58,14 +59,14 @@ void AudioSource::Play() {
         return;
     }
     ApplyVolume();
-    if (Mix_PlayChannel(channel, chunk, playingLoop ? -1 : 0) < 0) {
+    if (Mixer()->PlayChannelTimed(channel, chunk, playingLoop ? -1 : 0, -1) < 0) {
         ReleaseChannel(); // the clock takes over, so the state stays true to the clip
     }
 }
 
 void AudioSource::Stop() {
     if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
-        Mix_HaltChannel(channel);
+        Mixer()->HaltChannel(channel);
     }
     playing = false;
 }
@@ -75,7 +76,7 @@ bool AudioSource::IsPlaying() const {
         return false;
     }
     if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
-        return Mix_Playing(channel) != 0;
+        return Mixer()->Playing(channel) != 0;
     }
     return playingLoop || (clip && PlayingTime() < clip->length);
 }
@@ -117,7 +118,7 @@ void AudioSource::OnApplicationPause(bool paused) {
 
 void AudioSource::ApplyVolume() const {
     if (channel >= 0 && channelGeneration == AudioDevice::Generation() && AudioDevice::HasMixer()) {
-        Mix_Volume(channel, mute ? 0 : static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        Mixer()->Volume(channel, mute ? 0 : static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     }
 }
 

@@ -4,33 +4,6 @@ namespace rt {
 
 namespace {
 
-// Finds nesting past the limit before any parser sees it; skips strings and their escapes.
-bool CheckDepth(const std::string& text, JsonText::Error& error) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > JsonText::kMaxDepth) {
-                error.offset = i;
-                error.what = "nesting deeper than " + std::to_string(JsonText::kMaxDepth) + " levels";
-                return false;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // Records the first error nlohmann's parser reports (syntax, or a number out of range).
 struct Validator : nlohmann::json_sax<nlohmann::json> {
     JsonText::Error* error = nullptr;
@@ -82,6 +55,33 @@ std::string JsonText::Error::Where(const std::string& text) const {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Before any parser sees it; skips strings and their escapes.
+bool JsonText::CheckDepth(const std::string& text, JsonText::Error& error) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonText::kMaxDepth) {
+                error.offset = i;
+                error.what = "nesting deeper than " + std::to_string(JsonText::kMaxDepth) + " levels";
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 bool JsonText::Check(const std::string& text, Error& error) {

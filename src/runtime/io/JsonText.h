@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace rt {
 
@@ -26,18 +27,28 @@ struct JsonText {
     template <class Json>
     static bool Parse(const std::string& text, Json& out, Error* error = nullptr) {
         Error found;
-        if (!Check(text, found)) {
-            if (error != nullptr) {
-                *error = found;
+        // One parse: it rejects what Check rejects past the depth scan (the same parser); Check
+        // runs again only on a failure, for where and what.
+        if (CheckDepth(text, found)) {
+            Json parsed = Json::parse(text, nullptr, false);
+            if (!parsed.is_discarded()) {
+                out = std::move(parsed);
+                return true;
             }
-            return false;
+            if (Check(text, found)) {
+                found.what = "not a JSON document";
+            }
         }
-        out = Json::parse(text, nullptr, false);
-        return !out.is_discarded();
+        if (error != nullptr) {
+            *error = found;
+        }
+        return false;
     }
 
     // Depth, syntax and number range, without building anything.
     static bool Check(const std::string& text, Error& error);
+    // Nesting deeper than kMaxDepth, found by a scan of the characters (strings skipped).
+    static bool CheckDepth(const std::string& text, Error& error);
 };
 
 } // namespace rt
