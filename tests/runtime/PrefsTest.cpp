@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,38 @@ void PrefsTest::KeepsStringsAcrossReopen() {
     EXPECT_EQ(rt::Prefs::GetString("empty", "fallback"), "");
     EXPECT_FALSE(rt::Prefs::HasKey("gone"));
     EXPECT_EQ(rt::Prefs::Keys(), (std::vector<std::string>{"empty", awkwardKey}));
+}
+
+// Opening a store and saving what it already holds touches neither the store nor its backup (no
+// write, so no wait for the disk); a real change still saves.
+TEST_F(PrefsTest, SavingWhatIsStoredWritesNothing) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(rt::Prefs::Open(file));
+    ASSERT_TRUE(rt::Prefs::SetMany({{"a", "1"}, {"b", std::string("x\0y", 3)}}));
+    rt::Prefs::Close();
+    const std::string store = read(file);
+    const std::string backup = read(file + ".bak");
+    ASSERT_FALSE(backup.empty());
+
+    ASSERT_TRUE(rt::Prefs::Open(file));
+    EXPECT_TRUE(rt::Prefs::SetMany({{"a", "1"}, {"b", std::string("x\0y", 3)}}));
+    EXPECT_TRUE(rt::Prefs::SetString("a", "1"));
+    EXPECT_TRUE(rt::Prefs::DeleteKey("never there"));
+    EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
+    rt::Prefs::Close();
+    EXPECT_TRUE(read(file) == store);
+    EXPECT_TRUE(read(file + ".bak") == backup);
+
+    // A value that differs only past an embedded zero is a change.
+    ASSERT_TRUE(rt::Prefs::Open(file));
+    EXPECT_TRUE(rt::Prefs::SetMany({{"a", "1"}, {"b", std::string("x\0z", 3)}}));
+    rt::Prefs::Close();
+    EXPECT_FALSE(read(file + ".bak") == backup);
+    ASSERT_TRUE(rt::Prefs::Open(file));
+    EXPECT_EQ(rt::Prefs::GetString("b"), std::string("x\0z", 3));
 }
 
 TEST_F(PrefsTest, FilesAreReadableByTheUserOnly) {

@@ -41,6 +41,7 @@ struct Store {
     bool failed = false;    // a write inside the open transaction failed
     bool readOnly = false;  // the player's file is read-only: loaded, never written
     bool unsaved = false;   // written since the last backup
+    bool changed = false;   // the open transaction changed a value
     long long saves = 0;    // completed saves, kept in the file's user_version (the backup has its own)
     // The store closes at exit too, so the log is folded into the main file.
     ~Store();
@@ -220,12 +221,15 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, bool& readOnly, s
         // FULL, not NORMAL: under NORMAL the log is synced only at checkpoints, so a power loss could
         // take back every save since the last one, not just the newest. FULL syncs once a save.
         // A throwaway store is not synced at all. The journal mode cannot change inside a
-        // transaction; the rest of the set-up is one.
+        // transaction; the rest of the set-up is one, written only to a new or unmarked store, so
+        // opening a store that has it writes nothing (and waits for no disk).
         const std::string setup = "BEGIN IMMEDIATE; " + std::string(empty ? kSchema : "SELECT 1") +
                                   "; PRAGMA application_id=" + std::to_string(Mark()) + "; COMMIT";
+        const bool setUp = !empty && QueryText(db, "PRAGMA application_id") == std::to_string(Mark());
         const bool configured =
             (QueryText(db, "PRAGMA journal_mode=WAL") == "wal" || file == ":memory:") &&
-            Exec(db, throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") && Exec(db, setup.c_str());
+            Exec(db, throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") &&
+            (setUp || Exec(db, setup.c_str()));
         if (!configured) {
             why = SqliteWhy(db);
             if (sqlite3_get_autocommit(db) == 0) {
@@ -376,6 +380,21 @@ void BindText(sqlite3_stmt* st, int index, const std::string& text) {
     sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// Whether the open store has `key` (holding exactly `value`, when given).
+bool Holds(const std::string& key, const std::string* value) {
+    sqlite3_stmt* st = S().st.get;
+    BindText(st, 1, key);
+    bool holds = sqlite3_step(st) == SQLITE_ROW;
+    if (holds && value != nullptr) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        const auto bytes = static_cast<size_t>(sqlite3_column_bytes(st, 0));
+        holds = bytes == value->size() && (bytes == 0 || std::memcmp(text, value->data(), bytes) == 0);
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return holds;
+}
+
 } // namespace
 
 std::string Prefs::DefaultFile() {
@@ -503,6 +522,9 @@ bool Prefs::SetString(const std::string& key, const std::string& value) {
     if (S().readOnly) {
         return false;   // said once at open
     }
+    if (Holds(key, &value)) {
+        return true;   // nothing to write: a save of what is stored is no save
+    }
     sqlite3_stmt* st = S().st.set;
     BindText(st, 1, key);
     BindText(st, 2, value);
@@ -512,6 +534,7 @@ bool Prefs::SetString(const std::string& key, const std::string& value) {
         return false;
     }
     S().unsaved = true;
+    S().changed = true;
     return true;
 }
 
@@ -522,6 +545,9 @@ bool Prefs::DeleteKey(const std::string& key) {
     if (S().readOnly) {
         return false;
     }
+    if (!Holds(key, nullptr)) {
+        return true;
+    }
     sqlite3_stmt* st = S().st.remove;
     BindText(st, 1, key);
     if (!StepDone(st)) {
@@ -530,6 +556,7 @@ bool Prefs::DeleteKey(const std::string& key) {
         return false;
     }
     S().unsaved = true;
+    S().changed = true;
     return true;
 }
 
@@ -558,6 +585,7 @@ bool Prefs::Begin() {
             return false;
         }
         s.failed = false;
+        s.changed = false;
     }
     ++s.depth;
     return true;
@@ -580,6 +608,12 @@ bool Prefs::Commit() {
         StepDone(s.st.rollback);
         s.failed = false;
         return false;
+    }
+    if (!s.changed) {
+        // Nothing changed: the store and its backup already hold this save, and ending the empty
+        // transaction writes nothing.
+        StepDone(s.st.commit);
+        return true;
     }
     // The count of saves goes into the same transaction: a store behind its backup lost some.
     if (!Exec(s.db, ("PRAGMA user_version=" + std::to_string(s.saves + 1)).c_str()) || !StepDone(s.st.commit)) {
