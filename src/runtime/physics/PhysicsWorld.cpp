@@ -109,7 +109,7 @@ public:
         const b2Body* low = swap ? fb->GetBody() : fa->GetBody();
         const b2Body* high = swap ? fa->GetBody() : fb->GetBody();
         const b2Vec2 v = high->GetLinearVelocityFromWorldPoint(point) - low->GetLinearVelocityFromWorldPoint(point);
-        owner.approach.emplace(Key(ca->id, cb->id), FromB2(v));
+        owner.approach.emplace_back(Key(ca->id, cb->id), FromB2(v));
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -449,9 +449,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
     if (sendExits) {
         EndPairsOf(c);
     } else {
-        std::erase_if(touching, [&c](const auto& entry) {
-            return entry.second.a.Get() == &c || entry.second.b.Get() == &c;
-        });
+        std::erase_if(touching, [&c](const auto& entry) { return entry.second.a == &c || entry.second.b == &c; });
     }
 }
 
@@ -685,7 +683,9 @@ void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
         if (w->GetBodyA() == bodyA && w->GetBodyB() == bodyB && Near(w->GetLocalAnchorA(), localA) &&
             Near(w->GetLocalAnchorB(), localB) && Near(w->GetLocalAxisA(), axisA) &&
             w->GetCollideConnected() == j.enableCollision) {
-            UpdateJoint(j);
+            if (bodyA->GetMass() != j.springMassA || bodyB->GetMass() != j.springMassB) {
+                UpdateJoint(j);
+            }
             return;
         }
         DestroyJoint(j);
@@ -707,6 +707,8 @@ void PhysicsWorld::UpdateJoint(WheelJoint2D& j) {
         return;
     }
     auto* w = static_cast<b2WheelJoint*>(j.joint);
+    j.springMassA = w->GetBodyA()->GetMass();
+    j.springMassB = w->GetBodyB()->GetMass();
     w->EnableMotor(j.useMotor);
     w->SetMaxMotorTorque(std::max(0.0f, j.motor.maxMotorTorque));
     // Box2D drives the wheel (body B) counter-clockwise for a positive speed; ours rolls right.
@@ -731,17 +733,22 @@ void PhysicsWorld::UpdateJoint(WheelJoint2D& j) {
 // destruction and filtering
 
 void PhysicsWorld::OnComponentDestroyed(Component* component) {
-    if (auto* c = dynamic_cast<Collider2D*>(component)) {
+    if (auto* c = component->As<Collider2D>()) {
         RemoveCollider(*c, !scene.Clearing());
         const uint32_t id = c->id;
         std::erase_if(ignoredPairs, [id](uint64_t key) {
             return static_cast<uint32_t>(key >> 32) == id || static_cast<uint32_t>(key) == id;
         });
-    } else if (auto* rb = dynamic_cast<Rigidbody2D*>(component)) {
+    } else if (auto* rb = component->As<Rigidbody2D>()) {
         if (rb->world == this) {
             RemoveBody(*rb);
         }
-    } else if (auto* j = dynamic_cast<WheelJoint2D*>(component)) {
+        // An exit still to come names no body that is gone.
+        for (auto& [key, pair] : touching) {
+            if (pair.bodyA == rb) pair.bodyA = nullptr;
+            if (pair.bodyB == rb) pair.bodyB = nullptr;
+        }
+    } else if (auto* j = component->As<WheelJoint2D>()) {
         RemoveJoint(*j);
     }
 }

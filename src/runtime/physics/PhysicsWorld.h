@@ -6,7 +6,6 @@
 #include "runtime/physics/CollisionListener.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -101,12 +100,15 @@ public:
 private:
     class Listener;
 
-    // Two colliders in touch; `a` has the lower id. Contact data is seen from `a`.
+    // Two colliders in touch; `a` has the lower id. Contact data is seen from `a`. Plain
+    // pointers, so that the pairs made anew every step cost no reference counts: a collider
+    // leaves every pair when it leaves the world, and a body freed while a pair still names it
+    // is taken out of that pair (OnComponentDestroyed); nothing is freed during a step.
     struct Pair {
-        Handle<Collider2D> a;
-        Handle<Collider2D> b;
-        Handle<Rigidbody2D> bodyA;
-        Handle<Rigidbody2D> bodyB;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        Rigidbody2D* bodyA = nullptr;
+        Rigidbody2D* bodyB = nullptr;
         bool trigger = false;
         Vec2 point;
         Vec2 normal;             // from b toward a
@@ -124,6 +126,8 @@ private:
     static const Pair* FindPair(const Pairs& pairs, uint64_t key);
     // Adds `pair` under `key` unless the key is there already (the first to say it wins).
     static void AddPair(Pairs& pairs, uint64_t key, const Pair& pair);
+    // Sorts pairs appended in any order by key; of equal keys the first appended stays.
+    static void SortPairs(Pairs& pairs);
 
     static uint64_t Key(uint32_t idA, uint32_t idB);
 
@@ -160,7 +164,8 @@ private:
     Pairs current;                              // scratch of SendReports
     std::vector<Report> reports;                // scratch of SendReports
     std::vector<b2Fixture*> found;              // scratch of CollectStaticTriggers
-    std::map<uint64_t, Vec2> approach;          // relative velocity when a contact began, this step
+    // Relative velocity when a contact began, this step, in the order they began (few a step).
+    std::vector<std::pair<uint64_t, Vec2>> approach;
     uint32_t ignoredLayers[32] = {};            // bit j of [i]: layers i and j do not meet
     std::set<uint64_t> ignoredPairs;
     std::unique_ptr<PhysicsDebugDraw> debugDraw;

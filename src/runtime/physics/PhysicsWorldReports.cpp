@@ -64,6 +64,14 @@ void PhysicsWorld::AddPair(Pairs& pairs, uint64_t key, const Pair& pair) {
     }
 }
 
+void PhysicsWorld::SortPairs(Pairs& pairs) {
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                pairs.end());
+}
+
+// Appended in Box2D's contact order and sorted once; where two fixture pairs of the same two
+// colliders touch, the first in that order speaks for them.
 void PhysicsWorld::CollectPairs(Pairs& out) {
     for (b2Contact* contact = world->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
         if (!contact->IsTouching()) {
@@ -77,17 +85,14 @@ void PhysicsWorld::CollectPairs(Pairs& out) {
             continue;
         }
         const uint64_t key = Key(ca->id, cb->id);
-        if (FindPair(out, key) != nullptr) {
-            continue;   // another pair of their fixtures said it first
-        }
         const bool swap = ca->id > cb->id;
         Collider2D* low = swap ? cb : ca;
         Collider2D* high = swap ? ca : cb;
         Pair pair;
-        pair.a.Reset(low);
-        pair.b.Reset(high);
-        pair.bodyA.Reset(low->attached);
-        pair.bodyB.Reset(high->attached);
+        pair.a = low;
+        pair.b = high;
+        pair.bodyA = low->attached;
+        pair.bodyB = high->attached;
         pair.trigger = fa->IsSensor() || fb->IsSensor();
         if (!pair.trigger) {
             b2WorldManifold manifold;
@@ -106,8 +111,9 @@ void PhysicsWorld::CollectPairs(Pairs& out) {
             pair.relativeVelocity =
                 FromB2(highBody->GetLinearVelocityFromWorldPoint(p) - lowBody->GetLinearVelocityFromWorldPoint(p));
         }
-        AddPair(out, key, pair);
+        out.emplace_back(key, pair);
     }
+    SortPairs(out);
 }
 
 // Box2D makes no contacts between bodies of which neither is dynamic, but a trigger moved by
@@ -151,10 +157,10 @@ void PhysicsWorld::CollectStaticTriggers(Pairs& out) {
                 }
                 const bool swap = c->id > other->id;
                 Pair pair;
-                pair.a.Reset(swap ? other : c);
-                pair.b.Reset(swap ? c : other);
-                pair.bodyA.Reset(pair.a.Get()->attached);
-                pair.bodyB.Reset(pair.b.Get()->attached);
+                pair.a = swap ? other : c;
+                pair.b = swap ? c : other;
+                pair.bodyA = pair.a->attached;
+                pair.bodyB = pair.b->attached;
                 pair.trigger = true;
                 AddPair(out, key, pair);
             }
@@ -181,7 +187,10 @@ void PhysicsWorld::SendReports() {
             continue;
         }
         if (!pair.trigger) {
-            if (const auto it = approach.find(key); it != approach.end()) {
+            // The first report of its beginning this step holds, as the pair's first fixtures do.
+            const auto it = std::find_if(approach.begin(), approach.end(),
+                                         [key](const auto& entry) { return entry.first == key; });
+            if (it != approach.end()) {
                 pair.relativeVelocity = it->second;
             }
         }
@@ -200,9 +209,7 @@ void PhysicsWorld::SendReports() {
 void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
     std::vector<Report> ended;
     std::erase_if(touching, [&collider, &ended](const auto& entry) {
-        const Collider2D* a = entry.second.a.Get();
-        const Collider2D* b = entry.second.b.Get();
-        if (a == &collider || b == &collider || a == nullptr || b == nullptr) {
+        if (entry.second.a == &collider || entry.second.b == &collider) {
             Report exit{Phase::Exit, entry.second};
             exit.pair.count = 0;
             ended.push_back(exit);
@@ -219,11 +226,8 @@ void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
 }
 
 void PhysicsWorld::Deliver(const Report& report) {
-    Collider2D* a = report.pair.a.Get();
-    Collider2D* b = report.pair.b.Get();
-    if (a == nullptr || b == nullptr) {
-        return;
-    }
+    Collider2D* a = report.pair.a;
+    Collider2D* b = report.pair.b;
     const uint64_t key = Key(a->id, b->id);
     // An earlier report's handler may have ended this contact; its exit has gone out already.
     const auto stillTouching = [this, key, &report] {
@@ -232,8 +236,8 @@ void PhysicsWorld::Deliver(const Report& report) {
     if (!stillTouching()) {
         return;
     }
-    Rigidbody2D* bodyA = report.pair.bodyA.Get();
-    Rigidbody2D* bodyB = report.pair.bodyB.Get();
+    Rigidbody2D* bodyA = report.pair.bodyA;
+    Rigidbody2D* bodyB = report.pair.bodyB;
 
     Collision2D seenByA;
     seenByA.collider = a;
@@ -248,14 +252,14 @@ void PhysicsWorld::Deliver(const Report& report) {
     seenByA.points[1] = report.pair.points[1];
     DeliverSide(report.phase, report.pair.trigger, a, b, bodyA, seenByA);
 
-    if (!stillTouching() || report.pair.b.Get() == nullptr) {
+    if (!stillTouching()) {
         return;
     }
     Collision2D seenByB = seenByA;
     seenByB.collider = b;
     seenByB.other = a;
-    seenByB.rigidbody = report.pair.bodyB.Get();
-    seenByB.otherRigidbody = report.pair.bodyA.Get();
+    seenByB.rigidbody = bodyB;
+    seenByB.otherRigidbody = bodyA;
     seenByB.normal = -seenByA.normal;
     seenByB.relativeVelocity = -seenByA.relativeVelocity;
     DeliverSide(report.phase, report.pair.trigger, b, a, seenByB.rigidbody, seenByB);

@@ -112,6 +112,10 @@ private:
     // Kept by the physics world.
     PhysicsWorld* world = nullptr;
     b2Joint* joint = nullptr;
+    // The bodies' masses (kg) the spring was last worked out for: the step redoes it only
+    // when one changed, since every setting applies itself when set.
+    float springMassA = -1.0f;
+    float springMassB = -1.0f;
     bool reported = false;                  // a setup problem was printed once
 };
 
