@@ -197,6 +197,25 @@ TEST_F(PhysicsReportTest, DestroyingBodiesInsideReportsIsSafe) {
     EXPECT_LT(scene->FindRoot("Box2")->Position().y, 0.0f) << "the ground is gone";
 }
 
+// A contact outlives the body it was made with: the body is freed before the next step, and the
+// exit that follows (the collider, now static, no longer meets the static ground) names none.
+TEST_F(PhysicsReportTest, AnExitAfterItsBodyWasFreedNamesNoBody) {
+    MakeGround(*scene);
+    rt::Node* box = MakeBox(*scene, "Box", {0.0f, 0.5f});
+    auto* boxSide = box->AddComponent<ContactRecorder>();
+    Step(5);
+    ASSERT_EQ(boxSide->enter, 1);
+    ASSERT_NE(boxSide->lastStay.rigidbody, nullptr);
+
+    scene->Destroy(box->GetComponent<rt::Rigidbody2D>());
+    scene->FlushDestroys();
+    Step(3);
+    EXPECT_EQ(boxSide->exit, 1);
+    EXPECT_EQ(boxSide->lastExit.rigidbody, nullptr);
+    EXPECT_EQ(boxSide->lastExit.otherRigidbody, nullptr);
+    EXPECT_EQ(boxSide->lastExitTag, "Wall");
+}
+
 TEST_F(PhysicsReportTest, RayCastAllReturnsEveryColliderInOrder) {
     struct Target {
         const char* name;

@@ -25,6 +25,7 @@ public:
     int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
     rt::Collision2D lastEnter;
     rt::Collision2D lastStay;
+    rt::Collision2D lastExit;
     std::string lastExitTag;
     std::string lastTriggerTag;
     std::function<void(const rt::Collision2D&)> onEnter;
@@ -46,6 +47,7 @@ public:
     void OnCollisionExit2D(const rt::Collision2D& c) override {
         ++*heard;
         ++exit;
+        lastExit = c;
         lastExitTag = c.OtherNode()->tag;
     }
     void OnTriggerEnter2D(rt::Collider2D* other) override {
