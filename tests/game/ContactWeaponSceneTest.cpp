@@ -54,6 +54,29 @@ protected:
         row.ew = ew;
         return BuildEnemy(row, {3.0f, 0.7f});
     }
+    // The player, the weapon fitted at level 0, drives for that long into an enemy with a saw;
+    // returns the enemy's loss, and leaves the scene as it found it.
+    float PushFor(int weaponId, float seconds) {
+        view->fight.hpPlayer = view->fight.hpEnemy = Health;
+        rt::Node* player = PlayerWith(weaponId, 0);
+        rt::Node* enemy = EnemyWith({EW{"one", 50001, 0}});
+        Seconds(1.0f);
+        DriveInput::SetCommand(DriveDirection::right);
+        StartFight();
+        Seconds(seconds);
+        const float lost = EnemyLost();
+        Clear(player, enemy);
+        return lost;
+    }
+    void Clear(rt::Node* player, rt::Node* enemy) {
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        DriveInput::SetCommand(DriveDirection::none);
+        scene->Destroy(player);
+        scene->Destroy(enemy);
+        scene->Destroy(playerShadow);
+        scene->Destroy(enemyShadow);
+        Step();
+    }
     float EnemyLost() const { return Health - view->fight.hpEnemy; }
     float PlayerLost() const { return Health - view->fight.hpPlayer; }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
@@ -82,13 +105,21 @@ TEST_F(ContactWeaponScene, EachFamilysFrontWeaponHurtsTheEnemyItDrivesInto) {
         EXPECT_GE(EnemyLost(), static_cast<float>(attack));
         EXPECT_FLOAT_EQ(std::fmod(EnemyLost(), static_cast<float>(attack)), 0.0f);
         EXPECT_FLOAT_EQ(PlayerLost(), EnemyLost());   // melee, reflected in full
-        MessageManage::Initial()->Send(MessageEnum::EndGame);
-        DriveInput::SetCommand(DriveDirection::none);
-        scene->Destroy(player);
-        scene->Destroy(enemy);
-        scene->Destroy(playerShadow);
-        scene->Destroy(enemyShadow);
-        Step();
+        Clear(player, enemy);
+    }
+}
+
+// A gear hits once a touch and nose to nose a touch lasts, so its one hit must be worth what the
+// saw of its price cuts over the same push (50007's price sits between the two saws').
+TEST_F(ContactWeaponScene, AFittedGearIsWorthTheSawOfItsPriceOverANoseToNosePush) {
+    struct Case { int gear; int saw; };
+    for (const Case c : {Case{50004, 50005}, Case{50007, 50005}, Case{50007, 50006}}) {
+        SCOPED_TRACE(std::to_string(c.gear) + " against " + std::to_string(c.saw));
+        const float gear = PushFor(c.gear, 20.0f);
+        const float saw = PushFor(c.saw, 20.0f);
+        EXPECT_GT(saw, 0.0f);
+        EXPECT_GE(gear, saw / 2.0f);
+        EXPECT_LE(gear, saw * 2.0f);
     }
 }
 
@@ -102,8 +133,11 @@ TEST_F(ContactWeaponScene, TheEnemysWeaponStrikesThePlayerWithItsLevelsAttack) {
     Seconds(1.0f);
     StartFight();
     Seconds(5.0f);
-    const int attack = ItemManager::Initial()->GetWeaponUpgrade(50004, 3)->upgradeAttack;
+    // The enemy's gear reads its own ladder: a light hit, where the player's gear hits hard.
+    const ItemManager* items = ItemManager::Initial();
+    const int attack = items->GetWeaponUpgrade(50004 + ItemManager::EnemyLadderOffset, 3)->upgradeAttack;
     ASSERT_NE(attack, 3);
+    ASSERT_LT(attack, items->GetWeaponUpgrade(50004, 3)->upgradeAttack);
     EXPECT_GE(PlayerLost(), static_cast<float>(attack));
     EXPECT_FLOAT_EQ(std::fmod(PlayerLost(), static_cast<float>(attack)), 0.0f);
     EXPECT_FLOAT_EQ(EnemyLost(), PlayerLost());

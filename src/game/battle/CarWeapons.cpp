@@ -40,7 +40,9 @@ void MountAt(rt::Node* car, rt::Node* mount, int weaponType, int weaponId, int l
         }
         return;
     }
-    const WeaponUpgrade* row = ItemManager::Initial()->GetWeaponUpgrade(weaponId, level);
+    const ItemManager* items = ItemManager::Initial();
+    const WeaponUpgrade* row =
+        isPlayer ? items->GetWeaponUpgrade(weaponId, level) : items->GetEnemyWeaponUpgrade(weaponId, level);
     if (row != nullptr) {
         CarWeapons::Arm(weapon, isPlayer, weaponId, row->upgradeAttack);
     }

@@ -57,6 +57,11 @@ const WeaponUpgrade* ItemManager::GetWeaponUpgrade(int weaponId, int level) cons
     });
 }
 
+const WeaponUpgrade* ItemManager::GetEnemyWeaponUpgrade(int weaponId, int level) const {
+    const WeaponUpgrade* own = GetWeaponUpgrade(weaponId + EnemyLadderOffset, level);
+    return own != nullptr ? own : GetWeaponUpgrade(weaponId, level);
+}
+
 const BuffWeaponUpgrade* ItemManager::GetBuffWeaponUpgrade(int weaponId, int level) const {
     return FirstRow(buffUpgrades, [weaponId, level](const BuffWeaponUpgrade& row) {
         return row.buffWeaponID == weaponId && row.level == level;

@@ -33,6 +33,11 @@ public:
     const PointType* GetBuyCarPoint(int carId) const;
     int GetWeight(int carId) const;
     const WeaponUpgrade* GetWeaponUpgrade(int weaponId, int level) const;
+    // The row an enemy's weapon fights with: its enemy ladder (id + EnemyLadderOffset) where the
+    // tables give one, else the player's. Lets a weapon hit hard for the player while the enemies
+    // that carry it stay fair.
+    const WeaponUpgrade* GetEnemyWeaponUpgrade(int weaponId, int level) const;
+    static constexpr int EnemyLadderOffset = 1000;
     const BuffWeaponUpgrade* GetBuffWeaponUpgrade(int weaponId, int level) const;
     const CarAll* GetCarAll(int carid) const;
     const secretStoren* GetSecretStoren(int weaponid) const;

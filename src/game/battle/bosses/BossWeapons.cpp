@@ -45,7 +45,7 @@ BossWeapon BossWeapons::Mount(rt::Node* boss, const BossMountDef& def, const EW&
         if (const BuffWeaponUpgrade* row = ItemManager::Initial()->GetBuffWeaponUpgrade(ladderId, entry.attack)) {
             CarWeapons::Arm(placed.weapon, false, entry.weaponID, row->buffUpgradeAttack);
         }
-    } else if (const WeaponUpgrade* row = ItemManager::Initial()->GetWeaponUpgrade(ladderId, entry.attack)) {
+    } else if (const WeaponUpgrade* row = ItemManager::Initial()->GetEnemyWeaponUpgrade(ladderId, entry.attack)) {
         CarWeapons::Arm(placed.weapon, false, entry.weaponID, row->upgradeAttack);
     }
     return placed;
