@@ -55,7 +55,7 @@ GameSession::GameSession(int width, int height) {
     }
     def.assetDir = ZORVIK_ASSETS_DIR;
     def.buildStartScene = BuildStartScene;
-    app = std::make_unique<rt::App>(def);   // brings up SDL_ttf and SDL_image
+    app = std::make_unique<rt::App>(def);   // brings up SDL_ttf
     if (width > 0) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         soft = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;

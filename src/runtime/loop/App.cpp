@@ -10,11 +10,11 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/io/Settings.h"
+#include "runtime/render/PngFile.h"
 #include "runtime/render/RenderServer.h"
 #include "runtime/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -88,7 +88,6 @@ App::App(AppDef def_) : def(std::move(def_)) {
     if (TTF_WasInit() == 0) {
         TTF_Init();
     }
-    IMG_Init(IMG_INIT_PNG);
 }
 
 App::~App() {
@@ -139,7 +138,7 @@ bool App::Open() {
     }
     SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
     // The same picture as the desktop entry's icon.
-    if (SDL_Surface* icon = IMG_Load((def.assetDir + "/Icon/zorvik.png").c_str())) {
+    if (SDL_Surface* icon = PngFile::Load(def.assetDir + "/Icon/zorvik.png")) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
@@ -530,9 +529,9 @@ bool App::Screenshot(const std::string& file, std::string* why) {
         Screen::width = savedW;
         Screen::height = savedH;
         SDL_DestroyRenderer(soft);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        ok = PngFile::Save(surface, file);
         if (!ok) {
-            fail("cannot write " + file + " (" + IMG_GetError() + ")");
+            fail("cannot write " + file + " (" + SDL_GetError() + ")");
         }
     } else {
         fail(SDL_GetError());

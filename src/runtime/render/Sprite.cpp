@@ -2,9 +2,9 @@
 
 #include "runtime/io/Resources.h"
 #include "runtime/render/PictureCache.h"
+#include "runtime/render/PngFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,15 +55,12 @@ SDL_Surface* Sprite::Pixels() const {
     if (file.empty() || failed) {
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded == nullptr || rgba == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (%s)", file.c_str(), IMG_GetError());
-        if (loaded != nullptr) SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = PngFile::Load(file);
+    if (rgba == nullptr) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (%s)", file.c_str(), SDL_GetError());
         failed = true;
         return nullptr;
     }
-    SDL_FreeSurface(loaded);
     resident = rgba;
     PictureCache::Hold(*this);
     return resident;

@@ -1,0 +1,50 @@
+#include "runtime/render/PngFile.h"
+
+#include <SDL.h>
+#include <png.h>
+
+namespace rt {
+
+SDL_Surface* PngFile::Load(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+        SDL_SetError("%s", image.message);
+        return nullptr;
+    }
+    // R, G, B, A bytes in memory: SDL's RGBA32 on any byte order.
+    image.format = PNG_FORMAT_RGBA;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr) == 0) {
+        SDL_SetError("%s", image.message);   // the image is freed on failure too
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool PngFile::Save(SDL_Surface* surface, const std::string& file) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(rgba->w);
+    image.height = static_cast<png_uint_32>(rgba->h);
+    image.format = PNG_FORMAT_RGBA;
+    const bool ok = png_image_write_to_file(&image, file.c_str(), 0, rgba->pixels, rgba->pitch, nullptr) != 0;
+    if (!ok) {
+        SDL_SetError("%s", image.message);
+    }
+    png_image_free(&image);
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+} // namespace rt
