@@ -219,6 +219,42 @@ TEST_F(PrefsDamageTest, ClosingFoldsTheLogIntoTheMainFile) {
     EXPECT_EQ(rt::Prefs::GetString("loose"), "1");
 }
 
+// The backup is replaced whole: a symbolic link in its place is replaced, not followed, and a
+// log left beside the old backup (a copy killed midway) is not read into the new one.
+TEST_F(PrefsDamageTest, BackupIsReplacedNeverThroughALinkOrAnOldLog) {
+    ASSERT_TRUE(rt::Prefs::Open(file.string()));
+    ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "410"}}));
+    rt::Prefs::Close();
+    // A log of the same database, holding a change that never became a save of the game's.
+    const fs::path other = dir / "other.db";
+    fs::copy_file(file, other);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value='old log' WHERE key='coins'",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string oldLog = ReadAll(dir / "other.db-wal");
+    sqlite3_close(db);
+    ASSERT_GT(oldLog.size(), 32u + 24u);
+    const fs::path elsewhere = dir / "elsewhere";
+    WriteAll(elsewhere, "not the game's");
+    fs::remove(dir / "prefs.db.bak");
+    fs::create_symlink(elsewhere, dir / "prefs.db.bak");
+
+    ASSERT_TRUE(rt::Prefs::Open(file.string()));
+    WriteAll(dir / "prefs.db.bak-wal", oldLog);
+    ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "7"}}));
+    EXPECT_EQ(ReadAll(elsewhere), "not the game's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "prefs.db.bak")));
+    rt::Prefs::Close();
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.db.bak").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* coins = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key='coins'", -1, &coins, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(coins), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(coins, 0)), "7");
+    sqlite3_finalize(coins);
+    sqlite3_close(db);
+}
+
 TEST_F(PrefsDamageTest, ReadOnlyStoreIsLoadedAndLeftAlone) {
     ASSERT_TRUE(rt::Prefs::Open(file.string()));
     ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "410"}}));

@@ -225,11 +225,14 @@ sqlite3* OpenDatabase(const std::string& file, Statements& st, bool& readOnly, s
         // opening a store that has it writes nothing (and waits for no disk).
         const std::string setup = "BEGIN IMMEDIATE; " + std::string(empty ? kSchema : "SELECT 1") +
                                   "; PRAGMA application_id=" + std::to_string(Mark()) + "; COMMIT";
+        // A new store has nothing to lose, so it is set up without waiting for the disk: a kill
+        // midway leaves a damaged empty store that the next start sets aside, and the log is
+        // written in order, so the first save's sync makes the set-up lasting too.
         const bool setUp = !empty && QueryText(db, "PRAGMA application_id") == std::to_string(Mark());
         const bool configured =
+            Exec(db, throwaway || empty ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") &&
             (QueryText(db, "PRAGMA journal_mode=WAL") == "wal" || file == ":memory:") &&
-            Exec(db, throwaway ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") &&
-            (setUp || Exec(db, setup.c_str()));
+            (setUp || Exec(db, setup.c_str())) && (throwaway || !empty || Exec(db, "PRAGMA synchronous=FULL"));
         if (!configured) {
             why = SqliteWhy(db);
             if (sqlite3_get_autocommit(db) == 0) {
@@ -348,13 +351,69 @@ std::string MoveAside(const std::string& file) {
     return aside;
 }
 
-// After a save: the log folded into the main file, then the backup brought up to date.
+// Writes the bytes of `from` to `to` as a whole: into "<to>.tmp" (user-only, synced), then
+// renamed over `to`, so a kill midway leaves `to` as it was. Two syncs, where a copy through
+// SQLite syncs the copy's own log, its main file and their folder. A symbolic link or file in the
+// way is replaced, never followed; anything else (a folder) is left and false returned.
+bool CopyFileWhole(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        return false;
+    }
+    std::string bytes;
+    char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(in, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(in);
+    const std::string temporary = to + ".tmp";
+    ::unlink(temporary.c_str());
+    const int out = got == 0 ? DataFolder::OpenOwned(temporary, O_WRONLY | O_CREAT | O_TRUNC) : -1;
+    if (out < 0) {
+        return false;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(out, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool whole = written == bytes.size() && (throwaway || ::fdatasync(out) == 0);
+    ::close(out);
+    // A log left beside the old copy would be read into the new one.
+    ::unlink((to + "-wal").c_str());
+    ::unlink((to + "-shm").c_str());
+    if (!whole || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (!throwaway) {
+        const size_t slash = to.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);   // the rename itself
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
+// After a save: the log folded into the main file, then the backup brought up to date: a copy of
+// the main file once the whole log is in it, else SQLite's copy of the database.
 void AfterSave(Store& s) {
     if (s.readOnly || s.file == ":memory:" || !s.unsaved) {
         return;
     }
-    sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (CopyDatabase(s.db, BackupFile(s.file))) {
+    int logFrames = -1;
+    int foldedFrames = -1;
+    const bool folded = sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &foldedFrames) ==
+                            SQLITE_OK &&
+                        logFrames == foldedFrames;
+    if ((folded && CopyFileWhole(s.file, BackupFile(s.file))) || CopyDatabase(s.db, BackupFile(s.file))) {
         s.unsaved = false;
     } else {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "prefs: cannot write the backup %s", BackupFile(s.file).c_str());
