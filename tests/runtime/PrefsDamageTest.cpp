@@ -194,6 +194,25 @@ TEST_F(PrefsDamageTest, DamagedStoreGoesOnFromTheLastSaveAndSavesAgain) {
     fs::remove(elsewhere);
 }
 
+// A store older than its backup (its newest saves lost, the file itself whole) goes on from the
+// backup, in one line.
+TEST_F(PrefsDamageTest, StoreBehindItsBackupGoesOnFromTheBackup) {
+    ASSERT_TRUE(rt::Prefs::Open(file.string()));
+    ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "1"}}));
+    rt::Prefs::Close();
+    const std::string older = ReadAll(file);
+    ASSERT_TRUE(rt::Prefs::Open(file.string()));
+    ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "2"}}));
+    ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "3"}}));
+    rt::Prefs::Close();
+    WriteAll(file, older);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::Prefs::Open(file.string()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("it lost saves its backup holds"), std::string::npos) << log;
+    EXPECT_EQ(rt::Prefs::GetString("coins"), "3");
+}
+
 TEST_F(PrefsDamageTest, ClosingFoldsTheLogIntoTheMainFile) {
     ASSERT_TRUE(rt::Prefs::Open(file.string()));
     ASSERT_TRUE(rt::Prefs::SetMany({{"coins", "410"}}));

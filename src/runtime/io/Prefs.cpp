@@ -327,6 +327,19 @@ long long BackupSaveCount(const std::string& file) {
     if (::lstat(backup.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
     }
+    if (::lstat((backup + "-wal").c_str(), &info) != 0) {
+        // No log beside it: the count is the header's user_version (big-endian at byte 60), read
+        // without SQLite making and removing a log and an index for the look.
+        unsigned char header[64];
+        const int in = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const ssize_t got = in >= 0 ? ::pread(in, header, sizeof header, 0) : -1;
+        if (in >= 0) ::close(in);
+        if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+            return -1;
+        }
+        const uint32_t bits = uint32_t{header[60]} << 24 | uint32_t{header[61]} << 16 | uint32_t{header[62]} << 8 | header[63];
+        return static_cast<int32_t>(bits);
+    }
     sqlite3* db = nullptr;
     long long count = -1;
     if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -87,10 +89,11 @@ uint32_t BigEndian32(const unsigned char* p) {
 std::shared_ptr<Resource> LoadPng(const std::string& file) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     unsigned char header[24];
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    const size_t got = in != nullptr ? std::fread(header, 1, sizeof header, in) : 0;
-    if (in != nullptr) std::fclose(in);
-    if (got != sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+    // 24 bytes: no stdio stream and its buffer for each of the hundred pictures a screen names.
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = in >= 0 ? ::pread(in, header, sizeof header, 0) : -1;
+    if (in >= 0) ::close(in);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
         std::memcmp(header + 12, "IHDR", 4) != 0) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (no PNG header)", file.c_str());
         return nullptr;
