@@ -27,6 +27,11 @@ OUTLINE = 7               # px
 # linear damping: it caps the free-running speed near the wheels' own and calms knock-backs,
 # while a fall still looks like a fall.
 BODY = {"linearDamping": 0.9, "angularDamping": 1.0}
+# Cars fall at 2.5 g (wheels too, so the springs carry the same share): a jet or a spinner lifts
+# the rival five times a second, and on a weightless arena each lift is bigger still; at 1 g that
+# floated a car onto the rival's nose, and then its roof, for the rest of the fight. Knock-backs
+# keep their shove; only how long a lifted car hangs in the air shrinks.
+CAR_GRAVITY = 2.5        # times the world's gravity
 TORQUE_SCALE = 2.4
 # Heavy wheels: a saw on a weightless arena (five lifts a second) must not float the rival up onto
 # its own roof; the torque grows with them so the cars drive as before.
@@ -321,7 +326,7 @@ def mount_points(front_x, roof_y, rear_x, mid_y=0.05, names=("One", "Two", "Thre
 def wheel_node(cid, name, x, axle, r, torque, tag):
     return {"name": name, "tag": tag, "position": [x, axle, 0],
             "components": [
-                {"type": "Rigidbody2D", "mass": WHEEL_MASS, "angularDamping": 0.05},
+                {"type": "Rigidbody2D", "mass": WHEEL_MASS, "angularDamping": 0.05, "gravityScale": CAR_GRAVITY},
                 {"type": "CircleCollider2D", "radius": r, "friction": TYRE_FRICTION},
                 {"type": "WheelJoint2D", "connectedBody": "..", "useMotor": True,
                  "motor": {"motorSpeed": 0, "maxMotorTorque": round(torque * TORQUE_SCALE, 1)}, "suspension": SUSPENSION}],
@@ -351,7 +356,7 @@ def car_template(cid, d):
                      "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [round(span * 0.8, 2), round(sensor_h, 2)]},
                                     {"type": "WheelCollider"}]})
     root = {"name": str(cid), "components": [
-        dict(type="Rigidbody2D", mass=WEIGHTS.get(cid, 5), **BODY),
+        dict(type="Rigidbody2D", mass=WEIGHTS.get(cid, 5), gravityScale=CAR_GRAVITY, **BODY),
         {"type": "PolygonCollider2D", "points": [[round(x, 3), round(y, 3)] for x, y in o], "friction": BODY_FRICTION},
         # Ballast: a dense strip inside the floor keeps the centre of mass low, so a car tips
         # over on a hard hit rather than on its own drive.

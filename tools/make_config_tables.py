@@ -283,7 +283,7 @@ WORLD_BOSS = dict(bossId=30006, life=60000, defense=15, name="World Overlord", m
 # stronger fastest in stages 2 to 4 (the better saw, the unlocked cars, the first strengthened
 # levels), so those stages' enemies are tougher; the last stages' ease off a little, for a player
 # whose material has run out before the weapons are at their top levels.
-STAGE_LIFE = [1.15, 1.75, 1.95, 1.75, 1.5, 1.4, 1.2, 1.0]
+STAGE_LIFE = [1.15, 1.75, 1.95, 1.75, 1.65, 1.4, 1.2, 1.0]
 
 # Each boss's health against the stage's last ordinary car, by how well the fight goes: the
 # rolling bosses are hard to reach with a saw, the driving one is hard to pin down.

@@ -1,10 +1,13 @@
 #include "VehicleTestKit.h"
 
+#include "RangedWeaponFixture.h"
+
 #include "game/app/FightProbe.h"
 #include "game/app/PlatformTools.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/Player.h"
 #include "game/battle/WheelCollider.h"
+#include "runtime/core/Random.h"
 
 #include <cmath>
 
@@ -95,9 +98,9 @@ TEST_F(VehicleFixture, TwoCarsMeetPushFlipAndLand) {
     // Its roof rocks and, the shell being frictionless, slides a little on the ground; no more.
     EXPECT_LT(rt::Vec2::Distance(enemy->Position(), resting), 1.0f);
 
-    // A knock on the roof's edge rolls it back.
+    // A knock on the roof's edge rolls it back (hard enough to lift it against the cars' 2.5 g).
     const rt::Vec2 edge = enemy->TransformPoint({1.2f, 0.3f});
-    body->AddForceAtPosition({0.0f, 60.0f}, edge, rt::ForceMode2D::Impulse);
+    body->AddForceAtPosition({0.0f, 100.0f}, edge, rt::ForceMode2D::Impulse);
     Step(240);
     EXPECT_TRUE(OnItsWheels(enemy)) << "angle " << enemy->Angle();
     EXPECT_TRUE(enemy->GetComponentInChildren<WheelCollider>()->isConnectGround);
@@ -164,5 +167,74 @@ TEST_F(VehicleFixture, ACarRestingOnTheRivalsRoofSlidesOff) {
         scene->Clear();
         CombatManager::Initial()->SetPlayer(nullptr);
         CombatManager::Initial()->SetEnemy(nullptr);
+    }
+}
+
+// The weightless arena with the turret, the shipped gate rows whose enemies carry a jet or a
+// spinner, and the car and weapons the player fields there. Those weapons lift the player five
+// times a second, with the arena's extra lift; on light bodies that floated it onto the enemy's
+// nose and then, pushed back to the wall, onto its roof, where it stayed the rest of the fight.
+// Both drive at each other as the bot does; over 20 s of fight one car rests on the other
+// (the balance report's rule) for less than a tenth of the time.
+TEST_F(VehicleFixture, TheRivalsJetOrSpinnerDoesNotHoldTheCarOnItOnAWeightlessArena) {
+    struct Case { int gate; const char* arena; int playerCar; int front; int roof; };
+    const Case cases[] = {
+        {63, "BG_6", 10008, 50002, 60002},   // jet 60004 on 10006
+        {72, "BG_6", 10008, 50002, 60002},   // jet on the three-wheeler 10009
+        {66, "BG_6", 10001, 50001, 60001},   // jet on 10005, the starter car under it
+        {102, "BG_6", 10008, 50002, 60002},  // spinner 10004 on 10006
+    };
+    constexpr int kFrames = 20 * 60;
+    constexpr double kMostLockSeconds = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gate " + std::to_string(c.gate) + ", player " + std::to_string(c.playerCar));
+        TearDown();
+        SetUp();
+        rt::Random::InitState(5);
+        auto* view = scene->CreateNode("UICombat")->AddComponent<StandInCombatView>();
+        view->fight.hpPlayer = view->fight.playerInitHP = 1e7f;   // the fight never ends on health
+        view->fight.hpEnemy = view->fight.enemyInitHP = 1e7f;
+        view->fight.gameTime = 600;
+        CombatManager::Initial()->SetCombat(view);
+        const CheckPoin* row = CheckPointManager::Initial()->GetCheckPoin(c.gate);
+        ASSERT_NE(row, nullptr);
+        Map arena;
+        arena.mapName = c.arena;
+        MapManager::Initial()->SetMapType(arena);
+        ASSERT_NE(MakeArena(c.arena), nullptr);
+        PlayerDataManager* save = PlayerDataManager::Initial();
+        save->AddCar(c.playerCar);
+        save->AddWeapon(c.front, 0);
+        save->CarEquipWeapon(c.playerCar, 0, c.front);
+        save->AddWeapon(c.roof, 1);
+        save->CarEquipWeapon(c.playerCar, 1, c.roof);
+        rt::Node* player = BuildPlayer(c.playerCar, {kPlayerX, kSpawnY});
+        rt::Node* enemy = BuildEnemy(*row, {kEnemyX, kSpawnY});
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(enemy, nullptr);
+        Step(30);   // both settle on their wheels
+        const float playerStands = player->Position().y;
+        const float enemyStands = enemy->Position().y;
+        StartFight();
+        DriveDirection way = DriveDirection::right;
+        double lockSeconds = 0.0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const float dx = enemy->Position().x - player->Position().x;
+            if (dx > 0.25f) way = DriveDirection::right;
+            if (dx < -0.25f) way = DriveDirection::left;
+            DriveInput::SetCommand(way);
+            Step();
+            const float playerRise = player->Position().y - playerStands;
+            const float enemyRise = enemy->Position().y - enemyStands;
+            if (FightProbe::OnTop(*player, playerRise, *enemy, enemyRise) ||
+                FightProbe::OnTop(*enemy, enemyRise, *player, playerRise)) {
+                lockSeconds += 1.0 / 60.0;
+            }
+        }
+        EXPECT_LT(lockSeconds, kMostLockSeconds) << "player at (" << player->Position().x << ", " << player->Position().y
+                                                 << "), enemy at (" << enemy->Position().x << ", "
+                                                 << enemy->Position().y << ")";
+        MessageManage::Initial()->Send(MessageEnum::EndGame);
+        DriveInput::SetCommand(DriveDirection::none);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/app/MessageManage.h"
 #include "game/app/ResourcesManager.h"
 #include "game/battle/CombatManager.h"
+#include "game/battle/Create.h"
 #include "game/battle/DriveInput.h"
 #include "game/battle/EnemyParent.h"
 #include "game/battle/PlayerParent.h"
@@ -43,6 +44,16 @@ protected:
         edge->SetFriction(0.8f);
         return ground;
     }
+
+    // A shipped arena from "Background", placed as the fight scene places it; the cars start at
+    // the scene's own spawn points (kPlayerX, kEnemyX at kSpawnY).
+    rt::Node* MakeArena(const std::string& name) {
+        const auto arena = ResourcesManager::Initial()->LoadRes<rt::Template>("Background", name);
+        return arena != nullptr ? arena->Instantiate(*scene, nullptr) : nullptr;
+    }
+    static constexpr float kPlayerX = Create::kCarX;
+    static constexpr float kEnemyX = Create::kEnemyX;
+    static constexpr float kSpawnY = Create::kCarY;
 
     rt::Node* MakeShadow(const std::string& name) {
         rt::Node* shadow = scene->CreateNode(name);
