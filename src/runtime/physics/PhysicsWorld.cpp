@@ -321,8 +321,17 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.lastWorld = m;
     bodies.push_back(&rb);
 
+    // Only colliders on its node or below can belong to it; the rest wait for the next step's
+    // pass, as they would if no body had come. (A new shot no longer walks every collider.)
+    const Node* bodyNode = rb.GetNode();
     for (size_t i = 0; i < colliders.size(); ++i) {
-        Attach(*colliders[i]);
+        const Node* n = colliders[i]->GetNode();
+        while (n != nullptr && n != bodyNode) {
+            n = n->Parent();
+        }
+        if (n != nullptr) {
+            Attach(*colliders[i]);
+        }
     }
     ApplyMass(rb);
     RebuildLock(rb);
