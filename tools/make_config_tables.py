@@ -78,17 +78,17 @@ UNLOCK_CHAIN = [10003, 10005, 10008, 10009]
 
 WEAPONS = [
     # Front: saws hit every 0.2 s of contact, rams once per ~2.7 s charge, gears once per touch.
-    # A touch lasts while the cars push nose to nose (about one in 10 s of fight), so a gear's one
-    # hit is worth about 10 s of the saw of its price: the enemies' gears read ENEMY_LADDERS.
+    # The player's gear touches with its turning edge about once a second; an enemy's strikes
+    # with its hub, once a touch, and reads ENEMY_LADDERS.
     dict(id=50001, type=0, base=12, purchase=0, price=0, reveal=True),
     dict(id=50002, type=0, base=15, purchase=1, price=2000, reveal=True),
     dict(id=50003, type=0, base=120, purchase=3, price=20, reveal=True),
-    dict(id=50004, type=0, base=700, purchase=1, price=6000, reveal=True),
+    dict(id=50004, type=0, base=65, purchase=1, price=6000, reveal=True),
     dict(id=50005, type=0, base=14, purchase=1, price=6000, reveal=False,
          special=(13, 50, 0.0, 25), intro="Armour piercer: 1 hit in 4 ignores half the defence."),
     dict(id=50006, type=0, base=18, purchase=1, price=15000, reveal=False,
          special=(13, 70, 0.0, 30), intro="Heavy armour piercer: 3 hits in 10 ignore 70% of the defence."),
-    dict(id=50007, type=0, base=950, purchase=1, price=9000, reveal=False,
+    dict(id=50007, type=0, base=80, purchase=1, price=9000, reveal=False,
          special=(13, 30, 3.0, 35), intro="Crusher: may lower the rival's defence by 30% for 3 s."),
     dict(id=50008, type=0, base=150, purchase=1, price=15000, reveal=False,
          special=(11, 30, 0.0, 100), intro="Leech ram: heals 30% of the damage it deals."),
@@ -134,8 +134,8 @@ BOSS_WEAPONS = [
 ]
 
 # The enemies' own ladders (the weapon's id + 1000; the game falls back to the weapon's ladder
-# where there is none): an enemy gear's one touch stays a light hit, for it would otherwise take
-# most of the player's health at once (boss 30001 carries 50004, stages 3 to 6 field both gears).
+# where there is none): an enemy's gear, which strikes once a touch (boss 30001 carries 50004,
+# stages 3 to 6 field both gears), keeps the hit it was tuned with.
 ENEMY_LADDERS = [
     dict(id=51004, type=0, base=60),
     dict(id=51007, type=0, base=75),

@@ -109,8 +109,9 @@ TEST_F(ContactWeaponScene, EachFamilysFrontWeaponHurtsTheEnemyItDrivesInto) {
     }
 }
 
-// A gear hits once a touch and nose to nose a touch lasts, so its one hit must be worth what the
-// saw of its price cuts over the same push (50007's price sits between the two saws').
+// A gear hits once a touch, and nose to nose a touch lasts: the player's gear strikes with its
+// turning edge, which leaves the rival and comes back each turn, so over a push it cuts about as
+// much as the saw of its price (50007's price sits between the two saws').
 TEST_F(ContactWeaponScene, AFittedGearIsWorthTheSawOfItsPriceOverANoseToNosePush) {
     struct Case { int gear; int saw; };
     for (const Case c : {Case{50004, 50005}, Case{50007, 50005}, Case{50007, 50006}}) {
@@ -118,6 +119,8 @@ TEST_F(ContactWeaponScene, AFittedGearIsWorthTheSawOfItsPriceOverANoseToNosePush
         const float gear = PushFor(c.gear, 20.0f);
         const float saw = PushFor(c.saw, 20.0f);
         EXPECT_GT(saw, 0.0f);
+        const int attack = ItemManager::Initial()->GetWeaponUpgrade(c.gear, 0)->upgradeAttack;
+        EXPECT_GE(gear, 10.0f * static_cast<float>(attack));   // a hit a turn, not one a push
         EXPECT_GE(gear, saw / 2.0f);
         EXPECT_LE(gear, saw * 2.0f);
     }
@@ -133,13 +136,12 @@ TEST_F(ContactWeaponScene, TheEnemysWeaponStrikesThePlayerWithItsLevelsAttack) {
     Seconds(1.0f);
     StartFight();
     Seconds(5.0f);
-    // The enemy's gear reads its own ladder: a light hit, where the player's gear hits hard.
+    // The enemy's gear reads its own ladder, and strikes with its hub: once a touch, lightly.
     const ItemManager* items = ItemManager::Initial();
     const int attack = items->GetWeaponUpgrade(50004 + ItemManager::EnemyLadderOffset, 3)->upgradeAttack;
     ASSERT_NE(attack, 3);
     ASSERT_LT(attack, items->GetWeaponUpgrade(50004, 3)->upgradeAttack);
-    EXPECT_GE(PlayerLost(), static_cast<float>(attack));
-    EXPECT_FLOAT_EQ(std::fmod(PlayerLost(), static_cast<float>(attack)), 0.0f);
+    EXPECT_FLOAT_EQ(PlayerLost(), static_cast<float>(attack));   // its hub: once a touch
     EXPECT_FLOAT_EQ(EnemyLost(), PlayerLost());
     (void)player;
 }

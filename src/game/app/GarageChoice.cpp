@@ -25,14 +25,13 @@ int SlotOf(int weaponType) { return weaponType >= 2 ? 2 : weaponType; }
 
 float HitsPerSecond(int weaponId) {
     // Read off the weapon templates' cycles: saws and the jet every 0.2 s of contact, rams once a
-    // charge, each gun its own interval, launchers ten shells a second. Gears hit once a touch,
-    // and the cars stay nose to nose: measured with the bot holding one, about 1.2 touches in a
-    // fight of 34 s.
+    // charge, each gun its own interval, launchers ten shells a second. Gears hit once a touch of
+    // their turning edge: measured with the bot holding one, about once a second.
     struct Rate { int id; float hits; };
     static const Rate kRates[] = {
         {50001, 5.0f}, {50002, 5.0f}, {50005, 5.0f}, {50006, 5.0f}, {10004, 5.0f},
         {50003, 0.37f}, {50008, 0.37f}, {50009, 0.37f},
-        {50004, 0.035f}, {50007, 0.035f},
+        {50004, 1.0f}, {50007, 0.9f},
         {60001, 1.7f}, {60003, 0.33f}, {60005, 0.75f}, {10009, 1.2f},
         {60002, 10.0f}, {60006, 10.0f}, {60004, 5.0f}, {60007, 1.4f},
     };

@@ -34,8 +34,8 @@ public:
     int GetWeight(int carId) const;
     const WeaponUpgrade* GetWeaponUpgrade(int weaponId, int level) const;
     // The row an enemy's weapon fights with: its enemy ladder (id + EnemyLadderOffset) where the
-    // tables give one, else the player's. Lets a weapon hit hard for the player while the enemies
-    // that carry it stay fair.
+    // tables give one, else the player's. Lets the enemies that carry a weapon keep their own
+    // curve when the player's is tuned.
     const WeaponUpgrade* GetEnemyWeaponUpgrade(int weaponId, int level) const;
     static constexpr int EnemyLadderOffset = 1000;
     const BuffWeaponUpgrade* GetBuffWeaponUpgrade(int weaponId, int level) const;

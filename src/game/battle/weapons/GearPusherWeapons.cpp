@@ -9,6 +9,7 @@
 #include "runtime/core/ComponentRegistry.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Random.h"
+#include "runtime/physics/CircleCollider2D.h"
 
 RT_REGISTER_COMPONENT(Weapon_50004);
 RT_REGISTER_COMPONENT(Weapon_50007);
@@ -25,6 +26,13 @@ void GearPusherWeapon::Init(bool isPlayerSide, int attackValue) {
         node->SetLocalAngle(node->LocalEuler().z + def.playerTilt);
     }
     attackAudio.Reset(WeaponKit::Bind(WeaponKit::FrontSource(isPlayer), AudioPanel::ATK_50004, 0.3f, false));
+    // Two triggers: the hub's, and one on the turning edge, which leaves the rival and comes back
+    // each turn while the cars push nose to nose. The player's gear strikes with its edge; an
+    // enemy's with its hub, once a touch, for its edge would lift the player onto it every turn.
+    for (rt::CircleCollider2D* trigger : GetNode()->GetComponents<rt::CircleCollider2D>()) {
+        const bool edge = trigger->Offset().x != 0.0f || trigger->Offset().y != 0.0f;
+        trigger->SetEnabled(edge == isPlayer);
+    }
 }
 
 void GearPusherWeapon::ChangeGame() {
