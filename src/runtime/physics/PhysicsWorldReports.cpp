@@ -189,7 +189,7 @@ void PhysicsWorld::SendReports() {
         if (!pair.trigger) {
             // The first report of its beginning this step holds, as the pair's first fixtures do.
             const auto it = std::find_if(approach.begin(), approach.end(),
-                                         [key](const auto& entry) { return entry.first == key; });
+                                         [k = key](const auto& entry) { return entry.first == k; });
             if (it != approach.end()) {
                 pair.relativeVelocity = it->second;
             }
