@@ -266,6 +266,61 @@ TEST_F(CoreScene, OnlyTheCallsAClassHasRunAndInCreationOrder) {
     EXPECT_EQ(std::vector<std::string>(seen.begin() + 8, seen.end()), frame);
 }
 
+// Turns others on and off from its Update, once.
+class Switcher : public rt::Component {
+public:
+    std::vector<rt::Component*> on;
+    std::vector<rt::Component*> off;
+    void Update() override {
+        journal.push_back("s.Update");
+        for (rt::Component* c : on) c->SetEnabled(true);
+        for (rt::Component* c : off) c->SetEnabled(false);
+        on.clear();
+        off.clear();
+    }
+};
+
+TEST_F(CoreScene, ComponentsSwitchedDuringAFrameKeepTheCreationOrder) {
+    // Created a, s, b, c, d; a and c off, d on an inactive node. In the frame s turns a and c on
+    // and b off: c (after s) runs at once, a (before s) from the next frame, b not at all.
+    rt::Node* n = scene->CreateNode("N");
+    Recorder* a = Add(n, "a");
+    auto* s = n->AddComponent<Switcher>();
+    Recorder* b = Add(n, "b");
+    Recorder* c = Add(n, "c");
+    rt::Node* hidden = scene->CreateNode("Hidden");
+    Add(hidden, "d");
+    hidden->SetActive(false);
+    Step();
+    a->SetEnabled(false);
+    c->SetEnabled(false);
+    s->on = {a, c};
+    s->off = {b};
+    auto updates = [] {
+        std::vector<std::string> seen;
+        for (const std::string& line : journal) {
+            if (line.ends_with(".Update")) seen.push_back(line);
+        }
+        journal.clear();
+        return seen;
+    };
+    updates();
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"s.Update", "c.Update"}));
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "s.Update", "c.Update"}));
+
+    // Freed while off, or while on, the rest go on in order; the inactive node's joins on waking.
+    scene->Destroy(b);
+    scene->Destroy(a);
+    Step();
+    hidden->SetActive(true);
+    updates();
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"s.Update", "c.Update", "d.Update"}));
+    EXPECT_EQ(scene->ComponentCount(), 3);
+}
+
 TEST_F(CoreScene, SchedulerTasksDieWithTheirOwner) {
     rt::Node* owner = scene->CreateNode("Owner");
     int ran = 0;

@@ -126,6 +126,17 @@ TEST_F(UiEventTest, DisabledButtonsAreGreyAndDoNothing) {
     group->blocksRaycasts = true;
     TapAt(kCentre);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Start"}));
+
+    // The groups above follow the tree: a closed group on a new parent, or on none, counts at once.
+    rt::Node* shut = root->CreateChild("Shut");
+    shut->AddComponent<rt::CanvasGroup>()->interactable = false;
+    EXPECT_TRUE(button->IsInteractable());
+    button->GetNode()->SetParent(shut);
+    EXPECT_FALSE(button->IsInteractable());
+    scene->Destroy(shut->GetComponent<rt::CanvasGroup>());
+    EXPECT_TRUE(button->IsInteractable());
+    Frame();
+    EXPECT_EQ(image->tint, button->normalColor);
 }
 
 TEST_F(UiEventTest, DriverTapGoesThroughTheHitTest) {

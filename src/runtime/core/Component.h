@@ -89,7 +89,9 @@ private:
     Node* node = nullptr;
     ComponentType* type = nullptr;   // what the concrete class is, found on first As()
     std::string typeName;
+    uint64_t order = 0;              // creation rank in the scene, which is the call order
     unsigned char lacks = 0;         // kLacks... bits: per-frame calls the class does not have
+    unsigned char listed = 0;        // kLacks... bits: the scene's call lists it is in
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -47,6 +47,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     parent = newParent;
     std::vector<std::unique_ptr<Node>>& to = parent != nullptr ? parent->children : scene->roots;
     to.push_back(std::move(self));
+    scene->TouchHierarchy();
     MarkWorldDirty();
 
     if (worldPositionStays) {
@@ -178,14 +179,15 @@ const Affine2& Node::LocalMatrix() const {
         return localCache;
     }
     localDirty = false;
-    // A turn about y or x seen from the front is a scale by its cosine: 180° mirrors.
-    const float mirrorX = std::cos(localEuler.y * kDegToRad);
-    const float mirrorY = std::cos(localEuler.x * kDegToRad);
+    // A turn about y or x seen from the front is a scale by its cosine: 180° mirrors. Most
+    // nodes are not turned at all, and cos 0 and sin ±0 are exact, so the trig is skipped.
+    const float mirrorX = localEuler.y == 0.0f ? 1.0f : std::cos(localEuler.y * kDegToRad);
+    const float mirrorY = localEuler.x == 0.0f ? 1.0f : std::cos(localEuler.x * kDegToRad);
     const float sx = localScale.x * (std::fabs(mirrorX) < 1e-6f ? 0.0f : mirrorX);
     const float sy = localScale.y * (std::fabs(mirrorY) < 1e-6f ? 0.0f : mirrorY);
     const float r = localEuler.z * kDegToRad;
-    const float cs = std::cos(r);
-    const float sn = std::sin(r);
+    const float cs = r == 0.0f ? 1.0f : std::cos(r);
+    const float sn = r == 0.0f ? r : std::sin(r);
     Affine2 m;
     m.a = cs * sx;
     m.b = -sn * sy;

@@ -31,6 +31,7 @@ Node* Scene::CreateNode(const std::string& name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(this, name));
     Node* raw = node.get();
     raw->parent = parent;
+    TouchHierarchy();
     if (parent != nullptr) {
         parent->children.push_back(std::move(node));
     } else {
@@ -113,10 +114,10 @@ void Scene::EndBatch() {
 }
 
 void Scene::Register(Component* component) {
-    components.push_back(component);
-    fixedCalls.push_back(component);
-    updateCalls.push_back(component);
-    lateCalls.push_back(component);
+    component->order = nextOrder++;
+    components.push_back({component->order, component});
+    ++liveComponents;
+    TouchHierarchy();
     if (batchDepth > 0) {
         batchAwake.emplace_back(component);
         return;
@@ -133,6 +134,9 @@ void Scene::Activate(Component* component) {
         return;
     }
     component->enabledCalled = true;
+    Enlist(fixedCalls, component);
+    Enlist(updateCalls, component);
+    Enlist(lateCalls, component);
     component->OnEnable();
     if (!component->started) {
         pendingStart.emplace_back(component);
@@ -144,24 +148,74 @@ void Scene::Deactivate(Component* component) {
         return;
     }
     component->enabledCalled = false;
+    for (CallList* list : {&fixedCalls, &updateCalls, &lateCalls}) {
+        list->stale = list->stale || (component->listed & list->bit) != 0;
+    }
     component->OnDisable();
 }
 
+void Scene::Enlist(CallList& list, Component* component) {
+    if ((component->listed & list.bit) != 0 || (component->lacks & list.bit) != 0) {
+        return;
+    }
+    component->listed |= list.bit;
+    std::vector<Entry>& entries = list.entries;
+    const Entry entry{component->order, component};
+    if (entries.empty() || entries.back().order < entry.order) {
+        entries.push_back(entry);
+        return;
+    }
+    const auto at = std::upper_bound(entries.begin(), entries.end(), entry.order,
+                                     [](uint64_t order, const Entry& e) { return order < e.order; });
+    const size_t index = static_cast<size_t>(at - entries.begin());
+    entries.insert(at, entry);
+    // Joining behind the one being called keeps that one's place in the walk.
+    if (list.walking && index <= list.cursor) {
+        ++list.cursor;
+    }
+}
+
+void Scene::Prune(CallList& list) {
+    if (!list.stale || list.walking) {
+        return;
+    }
+    list.stale = false;
+    const unsigned char bit = list.bit;
+    std::erase_if(list.entries, [bit](const Entry& e) {
+        Component* c = e.component;
+        if (c == nullptr) {
+            return true;
+        }
+        if (c->enabledCalled && !c->destroyed && (c->lacks & bit) == 0) {
+            return false;
+        }
+        c->listed &= static_cast<unsigned char>(~bit);
+        return true;
+    });
+}
+
+void Scene::Unlist(std::vector<Entry>& entries, uint64_t order) {
+    const auto at = std::lower_bound(entries.begin(), entries.end(), order,
+                                     [](const Entry& e, uint64_t o) { return e.order < o; });
+    if (at != entries.end() && at->order == order) {
+        at->component = nullptr;
+    }
+}
+
 template <typename F>
-void Scene::ForEachLive(std::vector<Component*>& list, unsigned char lacks, F&& call) {
-    // Components added while iterating join from the next pass; none are freed mid-frame.
-    const size_t count = list.size();
-    bool learnt = false;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->started && !c->destroyed && c->enabledCalled) {
+void Scene::ForEachLive(CallList& list, F&& call) {
+    // A component that becomes active while the list is walked is called in this same walk if
+    // it comes later in creation order and has started (new ones start at the next frame).
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* c = list.entries[list.cursor].component;
+        if (c != nullptr && c->started && !c->destroyed && c->enabledCalled) {
             call(c);
-            learnt = learnt || (c->lacks & lacks) != 0;
+            list.stale = list.stale || (c->lacks & list.bit) != 0;
         }
     }
-    if (learnt) {
-        std::erase_if(list, [lacks](const Component* c) { return (c->lacks & lacks) != 0; });
-    }
+    list.walking = false;
+    Prune(list);
 }
 
 void Scene::RunStarts() {
@@ -179,7 +233,7 @@ void Scene::RunStarts() {
 
 void Scene::FixedUpdate(float dt) {
     Time::inFixedStep = true;
-    ForEachLive(fixedCalls, Component::kLacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    ForEachLive(fixedCalls, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems.size(); ++i) {
         systems[i]->FixedStep(dt);
     }
@@ -187,7 +241,7 @@ void Scene::FixedUpdate(float dt) {
 }
 
 void Scene::Update() {
-    ForEachLive(updateCalls, Component::kLacksUpdate, [](Component* c) { c->Update(); });
+    ForEachLive(updateCalls, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunScheduler() {
@@ -195,7 +249,7 @@ void Scene::RunScheduler() {
 }
 
 void Scene::LateUpdate() {
-    ForEachLive(lateCalls, Component::kLacksLateUpdate, [](Component* c) { c->LateUpdate(); });
+    ForEachLive(lateCalls, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems.size(); ++i) {
         systems[i]->PostLateUpdate();
     }
@@ -251,10 +305,17 @@ void Scene::FreeComponent(Component* component) {
     for (auto& system : systems) {
         system->OnComponentDestroyed(component);
     }
-    std::erase(components, component);
-    std::erase(fixedCalls, component);
-    std::erase(updateCalls, component);
-    std::erase(lateCalls, component);
+    // By creation rank, not by search: a screen's teardown frees hundreds at once.
+    Unlist(components, component->order);
+    ++freedEntries;
+    --liveComponents;
+    for (CallList* list : {&fixedCalls, &updateCalls, &lateCalls}) {
+        if ((component->listed & list->bit) != 0) {
+            Unlist(list->entries, component->order);
+            list->stale = true;
+        }
+    }
+    TouchHierarchy();
 }
 
 void Scene::FlushDestroys() {
@@ -295,10 +356,18 @@ void Scene::FlushDestroys() {
             if (it != list.end()) {
                 std::unique_ptr<Node> owned = std::move(*it);
                 list.erase(it);
+                TouchHierarchy();
             }
         }
     }
     std::erase_if(pendingStart, [](const Handle<Component>& h) { return h.Get() == nullptr; });
+    if (freedEntries * 4 > components.size()) {
+        std::erase_if(components, [](const Entry& e) { return e.component == nullptr; });
+        freedEntries = 0;
+    }
+    Prune(fixedCalls);
+    Prune(updateCalls);
+    Prune(lateCalls);
 }
 
 void Scene::Clear() {
@@ -316,27 +385,31 @@ void Scene::Clear() {
     systemIndex.clear();
     systems.clear();
     components.clear();
-    fixedCalls.clear();
-    updateCalls.clear();
-    lateCalls.clear();
+    liveComponents = 0;
+    freedEntries = 0;
+    fixedCalls.entries.clear();
+    updateCalls.entries.clear();
+    lateCalls.entries.clear();
     pendingStart.clear();
     clearing = false;
 }
 
 void Scene::BroadcastPause(bool paused) {
     const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!components[i]->destroyed && components[i]->awoken) {
-            components[i]->OnApplicationPause(paused);
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].component;
+        if (c != nullptr && !c->destroyed && c->awoken) {
+            c->OnApplicationPause(paused);
         }
     }
 }
 
 void Scene::BroadcastQuit() {
     const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!components[i]->destroyed && components[i]->awoken) {
-            components[i]->OnApplicationQuit();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].component;
+        if (c != nullptr && !c->destroyed && c->awoken) {
+            c->OnApplicationQuit();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "runtime/core/Node.h"
 #include "runtime/core/Scheduler.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,7 +83,11 @@ public:
         return it != systemIndex.end() ? static_cast<T*>(it->second) : nullptr;
     }
 
-    int ComponentCount() const { return static_cast<int>(components.size()); }
+    int ComponentCount() const { return liveComponents; }
+
+    // Changes whenever a node or component is added, freed or moved to another parent: what is
+    // found by walking the tree may be kept until it changes.
+    uint64_t HierarchyStamp() const { return hierarchyStamp; }
 
     // While a batch is open (a template being built), Awake and OnEnable wait, so that every
     // node and component of the tree exists when the first Awake runs.
@@ -93,20 +98,44 @@ private:
     friend class Node;
     friend class Component;
 
+    // A component under its creation rank; a freed one leaves its rank with a null pointer, so
+    // that freeing never shifts a list that may be being walked.
+    struct Entry {
+        uint64_t order;
+        Component* component;
+    };
+    // The components one per-frame phase calls: those active and enabled, less those whose class
+    // turned out not to have the call, in creation order (the call order). An inactive screen's
+    // components are not in it and cost nothing.
+    struct CallList {
+        unsigned char bit;           // the phase's Component::kLacks... bit
+        std::vector<Entry> entries;
+        size_t cursor = 0;           // the entry being called, while `walking`
+        bool walking = false;
+        bool stale = false;          // holds entries that are no longer called
+    };
+
     void Register(Component* component);
     void Activate(Component* component);     // became active and enabled
     void Deactivate(Component* component);   // stopped being active or enabled
     void MarkDestroyed(Node* node);
     void FreeComponent(Component* component);
     template <typename F>
-    void ForEachLive(std::vector<Component*>& list, unsigned char lacks, F&& call);
+    void ForEachLive(CallList& list, F&& call);
+    void Enlist(CallList& list, Component* component);
+    void Prune(CallList& list);
+    static void Unlist(std::vector<Entry>& entries, uint64_t order);
+    void TouchHierarchy() { ++hierarchyStamp; }
 
     std::vector<std::unique_ptr<Node>> roots;
-    std::vector<Component*> components;       // every live component, in creation order
-    // The same, less those whose class turned out to have no FixedUpdate, Update or LateUpdate.
-    std::vector<Component*> fixedCalls;
-    std::vector<Component*> updateCalls;
-    std::vector<Component*> lateCalls;
+    std::vector<Entry> components;     // every component, in creation order (nulls: freed)
+    int liveComponents = 0;
+    size_t freedEntries = 0;           // nulls in `components`
+    uint64_t nextOrder = 0;
+    uint64_t hierarchyStamp = 0;
+    CallList fixedCalls{Component::kLacksFixedUpdate, {}};
+    CallList updateCalls{Component::kLacksUpdate, {}};
+    CallList lateCalls{Component::kLacksLateUpdate, {}};
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<Node>> destroyNodes;
     std::vector<Handle<Component>> destroyComponents;

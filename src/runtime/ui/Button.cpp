@@ -2,6 +2,7 @@
 
 #include "runtime/core/ComponentRegistry.h"
 #include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
 #include "runtime/io/Props.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Graphic.h"
@@ -30,9 +31,24 @@ bool Button::IsInteractable() const {
     if (!interactable) {
         return false;
     }
-    for (const Node* n = GetNode(); n != nullptr; n = n->Parent()) {
-        const CanvasGroup* group = n->GetComponent<CanvasGroup>();
-        if (group != nullptr && group->Enabled() && !group->interactable) {
+    // The groups above are found again only when the tree changed (or one of them is being
+    // destroyed, which may uncover another on its node); their settings are read every time.
+    const Scene* scene = GetScene();
+    bool known = scene != nullptr && groupsStamp == scene->HierarchyStamp();
+    for (size_t i = 0; known && i < groupsAbove.size(); ++i) {
+        known = !groupsAbove[i]->IsDestroyed();
+    }
+    if (!known) {
+        groupsAbove.clear();
+        for (const Node* n = GetNode(); n != nullptr; n = n->Parent()) {
+            if (const CanvasGroup* group = n->GetComponent<CanvasGroup>()) {
+                groupsAbove.push_back(group);
+            }
+        }
+        groupsStamp = scene != nullptr ? scene->HierarchyStamp() : ~uint64_t{0};
+    }
+    for (const CanvasGroup* group : groupsAbove) {
+        if (group->Enabled() && !group->interactable) {
             return false;
         }
     }

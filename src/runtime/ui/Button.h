@@ -5,10 +5,13 @@
 #include "runtime/input/PointerHandler.h"
 #include "runtime/ui/Signal.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt {
 
+class CanvasGroup;
 class Graphic;
 
 // A pressable widget. A click (press and release over it) runs onClick's callbacks in order.
@@ -58,6 +61,9 @@ private:
     bool pressed = false;
     Handle<Component> target;
     bool targetResolved = false;
+    // The canvas groups from this node up, as of the scene's hierarchy stamp.
+    mutable std::vector<const CanvasGroup*> groupsAbove;
+    mutable uint64_t groupsStamp = ~uint64_t{0};
 };
 
 } // namespace rt

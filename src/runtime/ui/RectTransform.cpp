@@ -59,23 +59,47 @@ UiRect ChildUiRect(const UiRect& parent, const Node& child, const RectTransform*
 }
 
 bool ResolveUiRect(const Node& node, UiRect& out) {
-    // The chain from the node up to its root canvas, then down again.
-    std::vector<const Node*> chain;
+    // One walk to the root: the root canvas is the topmost node with a canvas, and the
+    // rectangle is built down from it. Called many times a frame, so no allocation for the
+    // usual depths and one look at each node's components.
+    struct Link {
+        const Node* node;
+        const RectTransform* rect;
+    };
+    constexpr size_t kInlineDepth = 48;
+    Link inlineChain[kInlineDepth];
+    std::vector<Link> deepChain;
+    size_t depth = 0;
+    size_t canvasAt = 0;
     const Canvas* canvas = nullptr;
     for (const Node* n = &node; n != nullptr; n = n->Parent()) {
-        const Canvas* c = n->GetComponent<Canvas>();
-        if (c != nullptr && c->IsRootCanvas()) {
-            canvas = c;
-            break;
+        const Canvas* foundCanvas = nullptr;
+        const RectTransform* foundRect = nullptr;
+        for (const auto& c : n->Components()) {
+            if (c->IsDestroyed()) continue;
+            if (foundCanvas == nullptr) foundCanvas = c->As<Canvas>();
+            if (foundRect == nullptr) foundRect = c->As<RectTransform>();
         }
-        chain.push_back(n);
+        if (foundCanvas != nullptr) {
+            canvas = foundCanvas;
+            canvasAt = depth;
+        }
+        const Link link{n, foundRect};
+        if (depth < kInlineDepth) {
+            inlineChain[depth] = link;
+        } else {
+            if (deepChain.empty()) deepChain.assign(inlineChain, inlineChain + kInlineDepth);
+            deepChain.push_back(link);
+        }
+        ++depth;
     }
     if (canvas == nullptr) {
         return false;
     }
+    const Link* chain = deepChain.empty() ? inlineChain : deepChain.data();
     UiRect rect = canvas->RootRect();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = ChildUiRect(rect, **it, (*it)->GetComponent<RectTransform>());
+    for (size_t i = canvasAt; i-- > 0;) {
+        rect = ChildUiRect(rect, *chain[i].node, chain[i].rect);
     }
     out = rect;
     return true;

@@ -46,7 +46,10 @@ Node* ScrollRect::Viewport() const {
 }
 
 bool ScrollRect::MeasureBounds(Bounds& content, Bounds& view) const {
-    const Node* contentNode = Content();
+    return MeasureBounds(Content(), content, view);
+}
+
+bool ScrollRect::MeasureBounds(const Node* contentNode, Bounds& content, Bounds& view) const {
     if (contentNode == nullptr) {
         return false;
     }
@@ -80,10 +83,14 @@ bool ScrollRect::MeasureBounds(Bounds& content, Bounds& view) const {
 }
 
 Vec2 ScrollRect::Offset(Vec2 delta) const {
+    return Offset(Content(), delta);
+}
+
+Vec2 ScrollRect::Offset(const Node* contentNode, Vec2 delta) const {
     Vec2 offset;
     Bounds content;
     Bounds view;
-    if (movementType == Movement::Unrestricted || !MeasureBounds(content, view)) {
+    if (movementType == Movement::Unrestricted || !MeasureBounds(contentNode, content, view)) {
         return offset;
     }
     if (horizontal) {
@@ -102,7 +109,10 @@ Vec2 ScrollRect::Offset(Vec2 delta) const {
 }
 
 void ScrollRect::MoveContent(Vec2 canvasDelta) {
-    Node* content = Content();
+    MoveContent(Content(), canvasDelta);
+}
+
+void ScrollRect::MoveContent(Node* content, Vec2 canvasDelta) {
     if (content == nullptr || (canvasDelta.x == 0.0f && canvasDelta.y == 0.0f)) {
         return;
     }
@@ -114,7 +124,9 @@ void ScrollRect::MoveContent(Vec2 canvasDelta) {
     }
     const Vec3 p = content->LocalPosition();
     content->SetLocalPosition(Vec3{p.x + local.x, p.y + local.y, p.z});
-    onValueChanged.Invoke(NormalizedPosition());
+    if (onValueChanged.ListenerCount() > 0) {   // measuring the position costs two walks
+        onValueChanged.Invoke(NormalizedPosition());
+    }
 }
 
 Vec2 ScrollRect::NormalizedPosition() const {
@@ -199,7 +211,9 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
 
 void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime;
-    if (Content() == nullptr || dt <= 0.0f) {
+    // Found once for the whole update: the path look-up compares names.
+    Node* content = Content();
+    if (content == nullptr || dt <= 0.0f) {
         return;
     }
     if (dragging) {
@@ -211,7 +225,7 @@ void ScrollRect::LateUpdate() {
         return;
     }
     Vec2 move;
-    const Vec2 offset = Offset({});
+    const Vec2 offset = Offset(content, {});
     for (int axis = 0; axis < 2; ++axis) {
         float& v = axis == 0 ? velocity.x : velocity.y;
         float& m = axis == 0 ? move.x : move.y;
@@ -229,12 +243,14 @@ void ScrollRect::LateUpdate() {
     }
     if (!horizontal) move.x = 0.0f;
     if (!vertical) move.y = 0.0f;
-    MoveContent(move);
+    MoveContent(content, move);
     if (movementType == Movement::Clamped) {
-        const Vec2 back = Offset({});
+        // Unmoved (the usual idle frame), the content is still where it was just measured.
+        const bool moved = move.x != 0.0f || move.y != 0.0f;
+        const Vec2 back = moved ? Offset(content, {}) : offset;
         if (back.x != 0.0f) velocity.x = 0.0f;
         if (back.y != 0.0f) velocity.y = 0.0f;
-        MoveContent(back);
+        MoveContent(content, back);
     }
 }
 

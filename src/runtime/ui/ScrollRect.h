@@ -66,10 +66,13 @@ private:
     };
     // Content and viewport in canvas units, the content widened to the viewport where smaller.
     bool MeasureBounds(Bounds& content, Bounds& view) const;
+    bool MeasureBounds(const Node* contentNode, Bounds& content, Bounds& view) const;
     // How far the content must move (canvas units) to be back in bounds after moving by `delta`.
     Vec2 Offset(Vec2 delta) const;
+    Vec2 Offset(const Node* contentNode, Vec2 delta) const;
     // Moves the content by a canvas-unit vector.
     void MoveContent(Vec2 canvasDelta);
+    void MoveContent(Node* content, Vec2 canvasDelta);
 
     Vec2 velocity;          // canvas units per second
     bool dragging = false;
