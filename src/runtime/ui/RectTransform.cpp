@@ -118,6 +118,10 @@ bool RectTransform::Resolve(UiRect& out) const {
 }
 
 Vec2 RectTransform::Size() const {
+    // Anchored at one point the parent adds nothing (its size times 0): no walk to the canvas.
+    if (anchorMin.x == anchorMax.x && anchorMin.y == anchorMax.y) {
+        return {sizeDelta.x + 0.0f, sizeDelta.y + 0.0f};
+    }
     UiRect r;
     return Resolve(r) ? r.size : sizeDelta;
 }

@@ -4,6 +4,7 @@
 #include "runtime/core/Node.h"
 #include "runtime/core/Time.h"
 #include "runtime/io/Props.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 
 #include <algorithm>
@@ -53,9 +54,17 @@ bool ScrollRect::MeasureBounds(const Node* contentNode, Bounds& content, Bounds&
     if (contentNode == nullptr) {
         return false;
     }
+    const Node* viewNode = Viewport();
+    const RectTransform* rect = contentNode->GetComponent<RectTransform>();
     UiRect c;
     UiRect v;
-    if (!ResolveUiRect(*contentNode, c) || !ResolveUiRect(*Viewport(), v)) {
+    if (!ResolveUiRect(*viewNode, v)) {
+        return false;
+    }
+    // The content usually sits right in the viewport: one step down, not a second walk.
+    if (contentNode->Parent() == viewNode && contentNode->GetComponent<Canvas>() == nullptr) {
+        c = ChildUiRect(v, *contentNode, rect);
+    } else if (!ResolveUiRect(*contentNode, c)) {
         return false;
     }
     auto box = [](const UiRect& r) {
@@ -66,7 +75,6 @@ bool ScrollRect::MeasureBounds(const Node* contentNode, Bounds& content, Bounds&
     content = box(c);
     view = box(v);
     // A content smaller than the view counts as view-sized, placed by its pivot.
-    const RectTransform* rect = contentNode->GetComponent<RectTransform>();
     const Vec2 pivot = rect != nullptr ? rect->pivot : Vec2{0.5f, 0.5f};
     for (int axis = 0; axis < 2; ++axis) {
         float& cmin = axis == 0 ? content.min.x : content.min.y;
