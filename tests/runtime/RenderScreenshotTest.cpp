@@ -191,6 +191,45 @@ TEST_F(RenderScreenshotTest, AHugeStretchedPictureDrawsOnlyWhatIsOnTheTarget) {
     rt::ReleaseTexture(id);
 }
 
+// A backdrop stretched past the target and scrolled frame after frame (the arena's sky under a
+// gliding camera) is drawn from a stretch kept with a margin around the target: every frame, also
+// after it has scrolled out of that margin and back, matches the same drawing on a fresh target.
+TEST_F(RenderScreenshotTest, AScrolledStretchDrawsAsAFreshTarget) {
+    constexpr int kW = 64, kH = 48;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] = SDL_MapRGBA(
+                picture->format, static_cast<Uint8>(x * 16), static_cast<Uint8>(y * 16), 90, x == 3 ? 128 : 255);
+        }
+    }
+    const rt::TextureId id = rt::NewTextureId();
+    const auto frame = [&](rt::Renderer& renderer, float x, float y) {
+        renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
+        renderer.DrawTexture(id, picture, nullptr, {x, y, 400.0f, 300.0f}, false, false, {1, 1, 1, 1});
+        renderer.DrawTexture(id, picture, nullptr, {x * 0.5f, 10.0f, 200.0f, 20.0f}, true, false, {1, 0.5f, 1, 0.8f});
+        renderer.EndFrame();
+    };
+    SoftwareTarget kept(kW, kH);
+    const float path[][2] = {{-100, -80}, {-100, -80}, {-101, -80}, {-104, -79}, {-112, -77}, {-130, -70},
+                             {-131, -70}, {-90, -85},  {-60, -60},  {-61, -61}, {-61, -61}, {-200, -200}};
+    for (const auto& at : path) {
+        frame(*kept.renderer, at[0], at[1]);
+        SoftwareTarget fresh(kW, kH);
+        frame(*fresh.renderer, at[0], at[1]);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Color a = kept.At(x, y), b = fresh.At(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "at " << at[0] << ", " << at[1];
+    }
+    rt::ReleaseTexture(id);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(RenderScreenshotTest, ParticlesBurstAndDie) {
     rt::Node* cameraNode = scene->CreateNode("Main Camera");
     cameraNode->AddComponent<rt::Camera>()->backgroundColor = {0, 0, 0, 1};

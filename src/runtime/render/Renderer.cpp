@@ -15,7 +15,7 @@ std::vector<Renderer*>& LiveRenderers();
 
 namespace {
 
-constexpr size_t kSizesPerPicture = 12;                 // a sliced frame takes nine
+constexpr size_t kSizesPerPicture = 24;                 // a sliced frame takes nine, two bars of one 18
 constexpr long long kBakedPixelsEach = 2048LL * 2048;    // bigger stretches are drawn piece by piece
 constexpr long long kBakedBudget = 48LL << 20;           // bytes of baked pictures a renderer keeps
 
@@ -287,34 +287,72 @@ void Renderer::TrimBaked() {
     }
 }
 
-SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque) {
+// A window of the stretch `window` asks for, grown towards the rest of the stretched picture so
+// that a scrolled backdrop still falls inside it for a while.
+SDL_Rect Renderer::PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) const {
+    const int padX = width / 8;
+    const int padY = height / 8;
+    const int x0 = std::max(0, window.x - padX);
+    const int y0 = std::max(0, window.y - padY);
+    const int x1 = std::min(whole.w, window.x + window.w + padX);
+    const int y1 = std::min(whole.h, window.y + window.h + padY);
+    const SDL_Rect padded{x0, y0, x1 - x0, y1 - y0};
+    return static_cast<long long>(padded.w) * padded.h <= kBakedPixelsEach ? padded : window;
+}
+
+SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
+                                SDL_Rect& bakedWindow) {
     std::vector<Baked>& list = baked[command.id];
+    Baked* same = nullptr;   // the same stretch, any window
     for (Baked& b : list) {
         if (!SameRect(b.src, command.src) || b.w != whole.w || b.h != whole.h || b.flipX != command.flipX ||
-            b.flipY != command.flipY || !SameColor(b.tint, command.color) || !SameRect(b.window, window)) {
+            b.flipY != command.flipY || !SameColor(b.tint, command.color)) {
             continue;
         }
-        if (b.texture == nullptr && b.lastUse + 1 == frame) {
-            // Asked for again the next frame: it is staying like this.
+        SDL_Rect inside;
+        if (b.texture != nullptr && SDL_IntersectRect(&b.window, &window, &inside) && SameRect(inside, window)) {
+            // Every window of one stretch holds the same pixels: any baked one around it serves.
+            b.lastUse = frame;
+            bakedWindow = b.window;
+            return b.texture;
+        }
+        if (same == nullptr) same = &b;
+    }
+    if (same != nullptr) {
+        if (same->lastUse < frame) {
+            // Asked for again in a later frame: it is staying like this (or only scrolling).
+            const SDL_Rect padded = PaddedWindow(whole, window);
             SDL_Texture* texture =
-                SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, window.w, window.h);
+                SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, padded.w, padded.h);
             void* pixels = nullptr;
             int pitch = 0;
             const SoftStretch how{command.src, whole.w, whole.h, command.flipX, command.flipY, command.color};
+            bool ok = false;
             if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-                const bool ok = StretchInto(command.surface, how, window, outFormat, pixels, pitch);
+                ok = StretchInto(command.surface, how, padded, outFormat, pixels, pitch);
                 SDL_UnlockTexture(texture);
-                if (ok) {
-                    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                    b.texture = texture;
-                    bakedBytes += 4LL * window.w * window.h;
-                    TrimBaked();
-                }
             }
-            if (b.texture == nullptr && texture != nullptr) SDL_DestroyTexture(texture);
+            if (ok) {
+                if (same->texture != nullptr) {
+                    SDL_DestroyTexture(same->texture);
+                    bakedBytes -= 4LL * same->window.w * same->window.h;
+                }
+                SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                same->texture = texture;
+                same->window = padded;
+                same->lastUse = frame;
+                bakedBytes += 4LL * padded.w * padded.h;
+                TrimBaked();
+                if (same->texture != nullptr) {
+                    bakedWindow = padded;
+                    return texture;
+                }
+                return nullptr;
+            }
+            if (texture != nullptr) SDL_DestroyTexture(texture);
         }
-        b.lastUse = frame;
-        return b.texture;
+        same->lastUse = frame;
+        return nullptr;
     }
     if (list.size() >= kSizesPerPicture) {
         auto oldest = std::min_element(list.begin(), list.end(),
@@ -754,8 +792,9 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     const bool opaque = picture->opaque && c.color.a == 255;
     const SDL_Rect window{onScreen.x - whole.x, onScreen.y - whole.y, onScreen.w, onScreen.h};
     if (static_cast<long long>(window.w) * window.h <= kBakedPixelsEach) {
-        if (SDL_Texture* made = BakedFor(c, whole, window, opaque)) {
-            const SDL_Rect from{visible.x - onScreen.x, visible.y - onScreen.y, visible.w, visible.h};
+        SDL_Rect at;
+        if (SDL_Texture* made = BakedFor(c, whole, window, opaque, at)) {
+            const SDL_Rect from{visible.x - whole.x - at.x, visible.y - whole.y - at.y, visible.w, visible.h};
             SDL_RenderCopy(target, made, &from, &visible);
             return;
         }

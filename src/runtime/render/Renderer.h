@@ -105,7 +105,7 @@ private:
         bool opaque = false;
     };
     // A stretched, flipped or tinted picture made once (software targets): `window` is the part of
-    // the stretched picture that lies on the target, relative to its top left.
+    // the stretched picture kept, relative to its top left (what lay on the target and a margin).
     struct Baked {
         SDL_Rect src{};
         int w = 0, h = 0;
@@ -126,7 +126,11 @@ private:
     void DrawRecorded();
     void DrawArea(const SDL_Rect& area);
     const Picture* PictureFor(TextureId id, SDL_Surface* surface);
-    SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque);
+    // The baked copy holding `window` of the command's stretch (its own window, relative to the
+    // stretch's top left, in `bakedWindow`), or null: not asked for in an earlier frame yet.
+    SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
+                          SDL_Rect& bakedWindow);
+    SDL_Rect PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) const;
     SDL_Texture* Scratch(int w, int h);
     void DropBaked(TextureId id);
     void TrimBaked();
