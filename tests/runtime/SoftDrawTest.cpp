@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -99,6 +100,60 @@ TEST(SoftBlit, TurnsClockwiseAndLeavesUncoveredPixelsClear) {
     EXPECT_EQ(topRight.g, 0);
     EXPECT_EQ(topRight.a, 255);
     EXPECT_EQ(At(out, 4, 0, 0).a, 0);   // outside the picture
+    SDL_FreeSurface(picture);
+}
+
+// Only the run of each row the turned picture covers is sampled: every target pixel whose centre
+// falls inside the picture (worked out here in plain floating point, off its edges by a margin)
+// takes the picture pixel under it, and every one clearly outside stays clear, at any angle,
+// flip or tint.
+TEST(SoftBlit, ATurnCoversExactlyThePictureAtAnyAngle) {
+    SDL_Surface* picture = Numbered(6, 5);
+    const struct {
+        float angle;
+        bool flipX, flipY;
+        SDL_Color tint;
+    } cases[] = {{0.8f, false, false, {255, 255, 255, 255}}, {-27.2f, true, false, {255, 255, 255, 255}},
+                 {90.0f, false, true, {255, 255, 255, 255}},  {150.3f, true, true, {200, 255, 100, 128}},
+                 {180.0f, false, false, {255, 255, 255, 255}}, {-90.0f, true, false, {255, 255, 255, 255}},
+                 {45.0f, false, false, {255, 255, 255, 90}},   {359.5f, false, true, {255, 255, 255, 255}}};
+    const SDL_Rect area{-4, -3, 30, 26};
+    for (const auto& c : cases) {
+        rt::SoftTurn turn;
+        turn.src = {1, 1, 4, 3};
+        turn.dst = {3.3f, 4.6f, 17.0f, 11.5f};
+        turn.angle = c.angle;
+        turn.flipX = c.flipX;
+        turn.flipY = c.flipY;
+        turn.tint = c.tint;
+        std::vector<Uint32> out(static_cast<size_t>(area.w * area.h), 0xDEADBEEF);
+        ASSERT_TRUE(rt::TurnInto(picture, turn, area, kFormat, out.data(), area.w * 4));
+        const double a = c.angle * 3.14159265358979323846 / 180.0;
+        const double cx = turn.dst.x + turn.dst.w * 0.5, cy = turn.dst.y + turn.dst.h * 0.5;
+        for (int y = 0; y < area.h; ++y) {
+            for (int x = 0; x < area.w; ++x) {
+                const double dx = area.x + x + 0.5 - cx, dy = area.y + y + 0.5 - cy;
+                const double u = (std::cos(a) * dx + std::sin(a) * dy + turn.dst.w * 0.5) * turn.src.w / turn.dst.w;
+                const double v = (-std::sin(a) * dx + std::cos(a) * dy + turn.dst.h * 0.5) * turn.src.h / turn.dst.h;
+                const SDL_Color got = At(out, area.w, x, y);
+                const double margin = 0.01;
+                if (u < -margin || v < -margin || u > turn.src.w + margin || v > turn.src.h + margin) {
+                    EXPECT_EQ(got.a, 0) << c.angle << " at " << x << ", " << y;
+                    continue;
+                }
+                if (u < margin || v < margin || u > turn.src.w - margin || v > turn.src.h - margin ||
+                    std::fabs(u - std::round(u)) < margin || std::fabs(v - std::round(v)) < margin) {
+                    continue;   // on an edge between two pixels: either is right
+                }
+                int col = static_cast<int>(u), row = static_cast<int>(v);
+                if (c.flipX) col = turn.src.w - 1 - col;
+                if (c.flipY) row = turn.src.h - 1 - row;
+                EXPECT_EQ(got.r, (turn.src.x + col) * 40 * c.tint.r / 255) << c.angle << " at " << x << ", " << y;
+                EXPECT_EQ(got.g, (turn.src.y + row) * 40 * c.tint.g / 255) << c.angle << " at " << x << ", " << y;
+                EXPECT_EQ(got.a, c.tint.a) << c.angle << " at " << x << ", " << y;
+            }
+        }
+    }
     SDL_FreeSurface(picture);
 }
 

@@ -1,7 +1,9 @@
 #include "runtime/render/SoftBlit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace rt {
@@ -91,6 +93,69 @@ bool StretchInto(const SDL_Surface* picture, const SoftStretch& how, const SDL_R
     return true;
 }
 
+namespace {
+
+long long FloorDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+long long CeilDiv(long long a, long long b) {
+    return -FloorDiv(-a, b);
+}
+
+// The columns c (whole line) where 0 <= base + c * step < limit, as [first, last]; empty when
+// first > last.
+void InsideColumns(long long base, long long step, long long limit, long long& first, long long& last) {
+    if (step == 0) {
+        const bool inside = base >= 0 && base < limit;
+        first = inside ? std::numeric_limits<int>::min() : 1;
+        last = inside ? std::numeric_limits<int>::max() : 0;
+    } else if (step > 0) {
+        first = CeilDiv(-base, step);
+        last = FloorDiv(limit - 1 - base, step);
+    } else {
+        first = CeilDiv(limit - 1 - base, step);
+        last = FloorDiv(-base, step);
+    }
+}
+
+// One target row's covered run: picture pixels at (u, v) (16.16, relative to the picture part)
+// stepped along the row, flipped and tinted as asked.
+template <bool kFlipX, bool kFlipY, bool kPlain>
+void TurnRun(const Uint8* part, int pitch, int w, int h, long long u, long long v, long long stepU, long long stepV,
+             Uint32* into, int count, const Layout& in, const Layout& to, const SDL_Color& tint) {
+    for (int x = 0; x < count; ++x) {
+        int col = static_cast<int>(u >> 16);
+        int row = static_cast<int>(v >> 16);
+        if constexpr (kFlipX) col = w - 1 - col;
+        if constexpr (kFlipY) row = h - 1 - row;
+        const Uint32 p = reinterpret_cast<const Uint32*>(part + static_cast<ptrdiff_t>(row) * pitch)[col];
+        if constexpr (kPlain) {
+            into[x] = p;
+        } else {
+            const Uint32 alpha = in.alpha ? (p >> in.a) & 0xFF : 0xFF;
+            into[x] = static_cast<Uint32>(Modulate((p >> in.r) & 0xFF, tint.r)) << to.r |
+                      static_cast<Uint32>(Modulate((p >> in.g) & 0xFF, tint.g)) << to.g |
+                      static_cast<Uint32>(Modulate((p >> in.b) & 0xFF, tint.b)) << to.b |
+                      static_cast<Uint32>(Modulate(alpha, tint.a)) << to.a;
+        }
+        u += stepU;
+        v += stepV;
+    }
+}
+
+using TurnRunFn = void (*)(const Uint8*, int, int, int, long long, long long, long long, long long, Uint32*, int,
+                           const Layout&, const Layout&, const SDL_Color&);
+
+template <bool kPlain>
+TurnRunFn PickTurnRun(bool flipX, bool flipY) {
+    if (flipX) return flipY ? TurnRun<true, true, kPlain> : TurnRun<true, false, kPlain>;
+    return flipY ? TurnRun<false, true, kPlain> : TurnRun<false, false, kPlain>;
+}
+
+} // namespace
+
 bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& area, Uint32 outFormat, void* out,
               int pitch) {
     Layout in;
@@ -107,50 +172,41 @@ bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& a
     const double cy = how.dst.y + how.dst.h * 0.5;
     const double toU = how.src.w / static_cast<double>(how.dst.w);
     const double toV = how.src.h / static_cast<double>(how.dst.h);
-    const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+    const auto* part = static_cast<const Uint8*>(picture->pixels) + static_cast<ptrdiff_t>(how.src.y) * picture->pitch +
+                       static_cast<ptrdiff_t>(how.src.x) * 4;
     const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
     const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
+    const TurnRunFn run = sameLayout && untinted ? PickTurnRun<true>(how.flipX, how.flipY)
+                                                 : PickTurnRun<false>(how.flipX, how.flipY);
     // Along a target row u and v are linear in the target column. They are kept in 16.16 fixed
-    // point, worked out from the absolute column (never stepped from the area's edge), so any
-    // part of the target gets the same samples.
+    // point, worked out from the absolute column (whole steps from column 0, so any part of the
+    // target gets the same samples), and only the run of columns inside the picture is sampled.
     constexpr double kOne = 65536.0;
     const long long stepU = std::llround(cosA * toU * kOne);
     const long long stepV = std::llround(-sinA * toV * kOne);
-    const auto width = static_cast<unsigned long long>(how.src.w);
-    const auto height = static_cast<unsigned long long>(how.src.h);
+    const long long limitU = static_cast<long long>(how.src.w) << 16;
+    const long long limitV = static_cast<long long>(how.src.h) << 16;
     for (int y = 0; y < area.h; ++y) {
         auto* into = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<ptrdiff_t>(y) * pitch);
         const double dy = area.y + y + 0.5 - cy;
         const double dx0 = 0.5 - cx;   // target column 0
         const long long baseU = std::llround((cosA * dx0 + sinA * dy + how.dst.w * 0.5) * toU * kOne);
         const long long baseV = std::llround((-sinA * dx0 + cosA * dy + how.dst.h * 0.5) * toV * kOne);
-        for (int x = 0; x < area.w; ++x) {
-            const long long column = area.x + x;
-            const long long u = baseU + column * stepU;
-            const long long v = baseV + column * stepV;
-            // Negative values wrap to huge ones: one compare tests both ends.
-            const auto col0 = static_cast<unsigned long long>(u >> 16);
-            const auto row0 = static_cast<unsigned long long>(v >> 16);
-            if (col0 >= width || row0 >= height) {
-                into[x] = 0;
-                continue;
-            }
-            int col = static_cast<int>(col0);
-            int row = static_cast<int>(row0);
-            if (how.flipX) col = how.src.w - 1 - col;
-            if (how.flipY) row = how.src.h - 1 - row;
-            const Uint32 p = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(how.src.y + row) *
-                                                                          picture->pitch)[how.src.x + col];
-            if (sameLayout && untinted) {
-                into[x] = p;
-                continue;
-            }
-            const Uint32 alpha = in.alpha ? (p >> in.a) & 0xFF : 0xFF;
-            into[x] = static_cast<Uint32>(Modulate((p >> in.r) & 0xFF, how.tint.r)) << to.r |
-                      static_cast<Uint32>(Modulate((p >> in.g) & 0xFF, how.tint.g)) << to.g |
-                      static_cast<Uint32>(Modulate((p >> in.b) & 0xFF, how.tint.b)) << to.b |
-                      static_cast<Uint32>(Modulate(alpha, how.tint.a)) << to.a;
+        long long firstU = 0, lastU = 0, firstV = 0, lastV = 0;
+        InsideColumns(baseU, stepU, limitU, firstU, lastU);
+        InsideColumns(baseV, stepV, limitV, firstV, lastV);
+        const long long first = std::max({firstU, firstV, static_cast<long long>(area.x)});
+        const long long last = std::min({lastU, lastV, static_cast<long long>(area.x) + area.w - 1});
+        if (first > last) {
+            std::memset(into, 0, static_cast<size_t>(area.w) * 4);
+            continue;
         }
+        const int begin = static_cast<int>(first - area.x);
+        const int count = static_cast<int>(last - first + 1);
+        std::memset(into, 0, static_cast<size_t>(begin) * 4);
+        run(part, picture->pitch, how.src.w, how.src.h, baseU + first * stepU, baseV + first * stepV, stepU, stepV,
+            into + begin, count, in, to, how.tint);
+        std::memset(into + begin + count, 0, static_cast<size_t>(area.w - begin - count) * 4);
     }
     return true;
 }
