@@ -88,6 +88,10 @@ private:
     std::vector<b2Fixture*> fixtures;
     Affine2 builtRelative;                  // node matrix in the body's space at the last build
     bool builtEmpty = false;                // the last build made no fixture
+    // A static collider's node matrix when the step last brought its body and shapes in line
+    // with it; while the node stays put there is nothing to look at (no trig a step).
+    Affine2 syncedWorld;
+    bool synced = false;
 };
 
 } // namespace rt

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace rt::detail {
 
@@ -41,6 +42,12 @@ inline Affine2 InFrame(const b2Transform& frame, const Affine2& m) {
     r.tx = c * dx + s * dy;
     r.ty = -s * dx + c * dy;
     return r;
+}
+
+// The same matrix bit for bit (-0 and 0 differ: whatever was worked out from one may not
+// hold for the other).
+inline bool SameBits(const Affine2& x, const Affine2& y) {
+    return std::memcmp(&x, &y, sizeof(Affine2)) == 0;
 }
 
 // Equal within float noise of writing poses back through the node tree.

@@ -22,6 +22,7 @@ using detail::FrameOf;
 using detail::FromB2;
 using detail::InFrame;
 using detail::Near;
+using detail::SameBits;
 using detail::ToB2;
 
 namespace {
@@ -257,6 +258,9 @@ void PhysicsWorld::SyncFromNodes(float dt) {
             continue;
         }
         const Affine2 m = c->GetNode()->WorldMatrix();
+        if (c->ownBody != nullptr && c->synced && SameBits(m, c->syncedWorld)) {
+            continue;
+        }
         if (c->ownBody != nullptr) {
             const b2Transform frame = FrameOf(m);
             const b2Transform& now = c->ownBody->GetTransform();
@@ -267,6 +271,10 @@ void PhysicsWorld::SyncFromNodes(float dt) {
         // Scale, mirroring or a child node's own move changed the shape in its body.
         if (!Near(InFrame(c->fixtureBody->GetTransform(), m), c->builtRelative)) {
             RebuildCollider(*c);
+        }
+        if (c->ownBody != nullptr) {
+            c->syncedWorld = m;
+            c->synced = true;
         }
     }
 
@@ -517,6 +525,7 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
+    c.synced = false;
     for (b2Fixture* f : c.fixtures) {
         c.fixtureBody->DestroyFixture(f);
     }
@@ -524,6 +533,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
 }
 
 void PhysicsWorld::BuildFixtures(Collider2D& c) {
+    c.synced = false;
     const Affine2 rel = InFrame(c.fixtureBody->GetTransform(), c.GetNode()->WorldMatrix());
     c.builtRelative = rel;
     std::vector<ColliderShape> shapes;
