@@ -114,6 +114,25 @@ TEST_F(CoreScene, DeactivatingAParentDisablesChildComponents) {
     EXPECT_EQ(journal.size(), 1u);
     parent->SetActive(true);
     EXPECT_EQ(journal.back(), "c.OnEnable");
+
+    // The kept flag follows moves and new children: under an inactive node and back out, an
+    // inactive child keeping its own state, a grandchild made below an inactive node.
+    rt::Node* off = scene->CreateNode("Off");
+    off->SetActive(false);
+    rt::Node* made = off->CreateChild("Made");
+    rt::Node* grand = child->CreateChild("Grand");
+    rt::Node* quiet = child->CreateChild("Quiet");
+    quiet->SetActive(false);
+    child->SetParent(off);
+    EXPECT_FALSE(made->ActiveInHierarchy());
+    EXPECT_FALSE(grand->ActiveInHierarchy());
+    child->SetParent(nullptr);
+    EXPECT_TRUE(grand->ActiveInHierarchy());
+    EXPECT_FALSE(quiet->ActiveInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(made->ActiveInHierarchy());
+    quiet->SetActive(true);
+    EXPECT_TRUE(quiet->ActiveInHierarchy());
 }
 
 TEST_F(CoreScene, StartWaitsUntilTheComponentIsFirstActive) {

@@ -125,15 +125,6 @@ std::string Node::Path() const {
     return parent != nullptr ? parent->Path() + "/" + name : name;
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n != nullptr; n = n->parent) {
-        if (!n->activeSelf) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void Node::SetActive(bool value) {
     if (activeSelf == value || destroyed) {
         return;
@@ -144,9 +135,22 @@ void Node::SetActive(bool value) {
 }
 
 void Node::PropagateActive(bool wasActive) {
-    const bool nowActive = ActiveInHierarchy();
+    const bool nowActive = activeSelf && (parent == nullptr || parent->activeInTree);
     if (wasActive == nowActive) {
         return;
+    }
+    // Every flag first, so that an OnEnable or OnDisable below sees the whole new state.
+    {
+        std::vector<Node*> stack{this};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            n->activeInTree = nowActive;
+            for (const auto& child : n->children) {
+                // An inactive child was inactive before and stays so, with all below it.
+                if (child->activeSelf) stack.push_back(child.get());
+            }
+        }
     }
     // Depth first, parents before children, as the hierarchy reads.
     std::vector<Node*> stack{this};

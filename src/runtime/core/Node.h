@@ -53,7 +53,8 @@ public:
 
     // ---- active state
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept on every change of an active flag or a parent, not walked up.
+    bool ActiveInHierarchy() const { return activeInTree; }
     void SetActive(bool value);
 
     // ---- transform
@@ -171,6 +172,7 @@ private:
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
+    bool activeInTree = true;   // activeSelf of this node and of every one above
     bool destroyed = false;
 
     Vec3 localPosition;

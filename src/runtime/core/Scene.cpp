@@ -31,6 +31,7 @@ Node* Scene::CreateNode(const std::string& name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(this, name));
     Node* raw = node.get();
     raw->parent = parent;
+    raw->activeInTree = parent == nullptr || parent->activeInTree;
     TouchHierarchy();
     if (parent != nullptr) {
         parent->children.push_back(std::move(node));
