@@ -111,6 +111,9 @@ std::string GameSession::Run(const std::vector<std::string>& words) {
 }
 
 std::string GameSession::IntoGateFight() {
+    if (!error.empty()) {
+        return error;
+    }
     Seconds(0.5);
     if (std::string why = Run({"tap", "UIHome/Dynamic/StartGame"}); !why.empty()) {
         return why;

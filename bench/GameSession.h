@@ -36,7 +36,7 @@ public:
     std::string Run(const std::vector<std::string>& words);
     // From the home screen into a first gate as a player gets there: half a second, the start
     // button tapped, the player holding toward the enemy, and two seconds of the running fight
-    // (the cars in contact, the HUD counting). "" or why not.
+    // (the cars in contact, the HUD counting). "" or why not (also why the session did not start).
     std::string IntoGateFight();
     // Keeps the running fight going through the measured frames: the hits still land and show,
     // the health is only held above half and the clock above 30 s.

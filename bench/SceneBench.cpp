@@ -13,10 +13,6 @@ namespace {
 
 void SceneFightFrame(benchmark::State& state) {
     GameSession game;
-    if (!game.error.empty()) {
-        state.SkipWithError(game.error.c_str());
-        return;
-    }
     if (const std::string why = game.IntoGateFight(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;

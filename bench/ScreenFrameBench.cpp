@@ -76,10 +76,6 @@ void HomeFrame(benchmark::State& state, int width, int height) {
 // cars meet, and frames are measured once the camera has arrived and the fight runs.
 void GateFightFrame(benchmark::State& state, int width, int height) {
     GameSession game(width, height);
-    if (!game.error.empty()) {
-        state.SkipWithError(game.error.c_str());
-        return;
-    }
     if (const std::string why = game.IntoGateFight(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;

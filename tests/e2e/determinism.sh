@@ -2,11 +2,7 @@
 # The same seed and inputs give the same game: two processes each play a short seeded autoplay and
 # then a driver script on the same save, and print the same bytes and the same screenshot.
 set -u
-zorvik=$1
-assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/setup.bash"
 game() { "$zorvik" --headless --assets "$assets" --setting time_server= --seed 9 --utc-offset 0 "$@"; }
 
 cat > "$work/after.txt" <<'SCRIPT'

@@ -2,11 +2,7 @@
 # The driver end to end: a good script runs, screenshots and restarts; a malformed one exits 2
 # naming its line; a failing tap exits 3 naming the path.
 set -u
-zorvik=$1
-assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/setup.bash"
 # No time server: the first run takes the device clock (and sends nothing off the machine).
 run() { "$zorvik" --headless --assets "$assets" --data-dir "$work/data" --clock 1767225600 --setting time_server= "$@"; }
 

@@ -2,11 +2,7 @@
 # The fight dump through the driver: null on the home screen; once the start button opens the
 # combat screen, the fight's numbers under their own names with the kind of fight.
 set -u
-zorvik=$1
-assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/setup.bash"
 run() { "$zorvik" --headless --assets "$assets" --data-dir "$work/data" --clock 1767225600 --setting time_server= "$@"; }
 
 cat > "$work/fight.txt" <<'SCRIPT'

@@ -3,11 +3,7 @@
 # spends the price; a video upgrade raises it for free when the ad is watched and changes nothing
 # when the ad is closed early.
 set -u
-zorvik=$1
-assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/setup.bash"
 run() { "$zorvik" --headless --assets "$assets" --data-dir "$work/data" --clock 1767225600 --setting time_server= "$@"; }
 command -v sqlite3 > /dev/null || fail "sqlite3 is missing (scripts/setup.sh installs it)"
 

@@ -3,11 +3,7 @@
 # dump lines and the same screenshot bytes; a replay against changed assets stops with one line
 # and exit 6.
 set -u
-zorvik=$1
-assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/setup.bash"
 game() { "$zorvik" --headless --assets "$assets" --setting time_server= "$@"; }
 # A save as a fresh run of the game reads it back (the same start for every save compared).
 saved() { printf 'dump save\n' | game --data-dir "$1" --clock 1767400000 --utc-offset 0 --script - 2>/dev/null; }

@@ -31,6 +31,18 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// Cuts from the span [start, start + length) the end that [coverStart, coverStart + coverLength)
+// covers; a cover inside the span leaves it whole.
+void TrimSpan(int& start, int& length, const int coverStart, const int coverLength) {
+    const int coverEnd = coverStart + coverLength;
+    if (coverStart <= start && coverEnd > start) {
+        length -= coverEnd - start;
+        start = coverEnd;
+    } else if (coverStart < start + length && coverEnd >= start + length) {
+        length = coverStart - start;
+    }
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -185,21 +197,9 @@ void Renderer::DrawArea(const SDL_Rect& area) {
             const bool acrossX = o.x <= part.x && o.x + o.w >= part.x + part.w;
             const bool acrossY = o.y <= part.y && o.y + o.h >= part.y + part.h;
             if (acrossX) {
-                if (o.y <= part.y && o.y + o.h > part.y) {
-                    const int top = o.y + o.h;
-                    part.h -= top - part.y;
-                    part.y = top;
-                } else if (o.y < part.y + part.h && o.y + o.h >= part.y + part.h) {
-                    part.h = o.y - part.y;
-                }
+                TrimSpan(part.y, part.h, o.y, o.h);
             } else if (acrossY) {
-                if (o.x <= part.x && o.x + o.w > part.x) {
-                    const int left = o.x + o.w;
-                    part.w -= left - part.x;
-                    part.x = left;
-                } else if (o.x < part.x + part.w && o.x + o.w >= part.x + part.w) {
-                    part.w = o.x - part.x;
-                }
+                TrimSpan(part.x, part.w, o.x, o.w);
             }
             if (part.w <= 0 || part.h <= 0) {
                 hidden = true;
