@@ -399,6 +399,11 @@ bool CopyFileWhole(const std::string& from, const std::string& to) {
     // A log left beside the old copy would be read into the new one.
     ::unlink((to + "-wal").c_str());
     ::unlink((to + "-shm").c_str());
+    if (whole && throwaway) {
+        // Renaming over a file makes ext4 write the new one out before returning (~4 ms a save);
+        // a throwaway backup is never read again, so it goes first and the rename only names.
+        ::unlink(to.c_str());
+    }
     if (!whole || ::rename(temporary.c_str(), to.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
