@@ -63,7 +63,7 @@ GameSession::GameSession(int width, int height) {
             error = std::string("no software renderer: ") + SDL_GetError();
             return;
         }
-        renderer = std::make_unique<rt::Renderer>(soft);
+        renderer = std::make_unique<rt::Renderer>(soft, surface);
     }
     if (!app->Open()) {
         error = "the app did not open";

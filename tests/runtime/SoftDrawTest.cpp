@@ -1,4 +1,5 @@
 #include "runtime/render/DirtyRegion.h"
+#include "runtime/render/PixelBlend.h"
 #include "runtime/render/SoftBlit.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,59 @@ TEST(SoftBlit, OpacityOfAPicture) {
     static_cast<Uint32*>(picture->pixels)[4] = SDL_MapRGBA(picture->format, 1, 2, 3, 254);
     EXPECT_FALSE(rt::IsOpaque(picture));
     SDL_FreeSurface(picture);
+}
+
+// Our blend must give SDL's own software blend bit for bit, or a frame drawn through one path
+// would not match the same frame drawn through the other. Every picture alpha (rows) against
+// every picture value (columns), over targets of varied values, in both alpha positions; the part
+// blended starts and ends off the vector width so the plain tail is covered too.
+TEST(PixelBlend, MatchesSdlsSoftwareBlend) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA8888}) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        for (int a = 0; a < 256; ++a) {
+            for (int v = 0; v < 256; ++v) {
+                static_cast<Uint32*>(picture->pixels)[a * picture->pitch / 4 + v] = SDL_MapRGBA(
+                    picture->format, static_cast<Uint8>(v), static_cast<Uint8>(255 - v), static_cast<Uint8>(v ^ 0x5A),
+                    static_cast<Uint8>(a));
+            }
+        }
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        const int alphaShift = picture->format->Ashift;
+        for (const rt::BlendPath path : {rt::BlendPath::Widest, rt::BlendPath::Sse2, rt::BlendPath::Plain}) {
+            for (int k = 0; k < 3; ++k) {
+                SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+                for (int y = 0; y < 256; ++y) {
+                    for (int x = 0; x < 256; ++x) {
+                        static_cast<Uint32*>(bySdl->pixels)[y * bySdl->pitch / 4 + x] = SDL_MapRGBA(
+                            bySdl->format, static_cast<Uint8>(x * 13 + y * 7 + k * 50), static_cast<Uint8>(x * 3 + k),
+                            static_cast<Uint8>(y * 5 + x), static_cast<Uint8>(x + y * 11 + k * 90));
+                    }
+                }
+                SDL_Surface* byUs = SDL_DuplicateSurface(bySdl);
+                SDL_Rect from{3, 0, 250, 256};
+                SDL_Rect to{1, 0, 250, 256};
+                ASSERT_EQ(SDL_BlitSurface(picture, &from, bySdl, &to), 0);
+                rt::BlendRows(static_cast<const Uint8*>(picture->pixels) + 3 * 4, picture->pitch,
+                              static_cast<Uint8*>(byUs->pixels) + 1 * 4, byUs->pitch, 250, 256, alphaShift, path);
+                int differing = 0;
+                for (int y = 0; y < 256; ++y) {
+                    for (int x = 0; x < 256; ++x) {
+                        differing += static_cast<const Uint32*>(bySdl->pixels)[y * bySdl->pitch / 4 + x] !=
+                                     static_cast<const Uint32*>(byUs->pixels)[y * byUs->pitch / 4 + x];
+                    }
+                }
+                EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format) << " path " << static_cast<int>(path)
+                                        << " target " << k;
+                SDL_FreeSurface(byUs);
+                SDL_FreeSurface(bySdl);
+            }
+        }
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_TRUE(rt::CanBlendRows(SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA32));
+    EXPECT_TRUE(rt::CanBlendRows(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888));   // a window without alpha
+    EXPECT_FALSE(rt::CanBlendRows(SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888));  // channels swapped
+    EXPECT_FALSE(rt::CanBlendRows(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888));    // nothing to blend by
 }
 
 TEST(DirtyRegion, WhatChangedBetweenTwoFrames) {

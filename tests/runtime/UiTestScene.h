@@ -77,7 +77,7 @@ public:
     SoftwareTarget(int w, int h) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         soft = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<rt::Renderer>(soft);
+        renderer = std::make_unique<rt::Renderer>(soft, surface);
     }
     ~SoftwareTarget() {
         renderer.reset();

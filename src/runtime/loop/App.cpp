@@ -522,7 +522,7 @@ bool App::Screenshot(const std::string& file, std::string* why) {
         Screen::width = w;
         Screen::height = h;
         {
-            Renderer renderer(soft);
+            Renderer renderer(soft, surface);
             scene->System<RenderServer>().Render(renderer);
             SDL_RenderPresent(soft);
         }

@@ -1,6 +1,7 @@
 #include "runtime/render/Renderer.h"
 
 #include "runtime/render/PictureCache.h"
+#include "runtime/render/PixelBlend.h"
 #include "runtime/render/SoftBlit.h"
 #include "runtime/render/Sprite.h"
 
@@ -82,11 +83,15 @@ struct KeyHash {
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* target_) : target(target_) {
+Renderer::Renderer(SDL_Renderer* target_, SDL_Surface* targetPixels) : target(target_) {
     SDL_GetRendererOutputSize(target, &width, &height);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software) {
+        pixels = targetPixels;
+        windowPixels = targetPixels == nullptr && SDL_RenderGetWindow(target) != nullptr;
+    }
     if (SDL_Window* window = SDL_RenderGetWindow(target)) {
         // A window's surface: baked pictures in its own layout copy without conversion.
         const Uint32 format = SDL_GetWindowPixelFormat(window);
@@ -134,6 +139,10 @@ void Renderer::BeginFrame(const Color& clear) {
         SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
         SDL_RenderClear(target);
         return;
+    }
+    if (windowPixels) {
+        // SDL's software target draws into the window's surface, made again after a resize.
+        pixels = SDL_GetWindowSurface(SDL_RenderGetWindow(target));
     }
     recording = true;
     commands.clear();
@@ -324,12 +333,12 @@ SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, c
             const SDL_Rect padded = PaddedWindow(whole, window);
             SDL_Texture* texture =
                 SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, padded.w, padded.h);
-            void* pixels = nullptr;
+            void* into = nullptr;
             int pitch = 0;
             const SoftStretch how{command.src, whole.w, whole.h, command.flipX, command.flipY, command.color};
             bool ok = false;
-            if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-                ok = StretchInto(command.surface, how, padded, outFormat, pixels, pitch);
+            if (texture != nullptr && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0) {
+                ok = StretchInto(command.surface, how, padded, outFormat, into, pitch);
                 SDL_UnlockTexture(texture);
             }
             if (ok) {
@@ -384,6 +393,49 @@ SDL_Texture* Renderer::Scratch(int w, int h) {
         scratch = SDL_CreateTexture(target, outFormat, SDL_TEXTUREACCESS_STREAMING, scratchW, scratchH);
     }
     return scratch;
+}
+
+bool Renderer::Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend) {
+    if (pixels == nullptr || SDL_MUSTLOCK(pixels) || to.x < 0 || to.y < 0 || to.x + to.w > pixels->w ||
+        to.y + to.h > pixels->h) {
+        return false;
+    }
+    const Uint32 targetFormat = pixels->format->format;
+    if (blend) {
+        if (fromFormat != blendFormat) {
+            blendFormat = fromFormat;
+            blendShift = -1;
+            CanBlendRows(fromFormat, targetFormat, &blendShift);
+        }
+        if (blendShift < 0) return false;
+    } else if (fromFormat != targetFormat) {
+        return false;
+    }
+    SDL_RenderFlush(target);   // whatever SDL still holds goes first
+    Uint8* into = static_cast<Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(to.y) * pixels->pitch +
+                  static_cast<ptrdiff_t>(to.x) * 4;
+    if (blend) {
+        BlendRows(from, fromPitch, into, pixels->pitch, to.w, to.h, blendShift);
+    } else {
+        CopyRows(from, fromPitch, into, pixels->pitch, to.w, to.h);
+    }
+    return true;
+}
+
+bool Renderer::BlitTexture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool blend) {
+    if (pixels == nullptr) {
+        return false;
+    }
+    Uint32 format = 0;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_LockTexture(texture, &from, &locked, &pitch) != 0) {
+        return false;
+    }
+    const bool done = Blit(locked, pitch, format, to, blend);
+    SDL_UnlockTexture(texture);
+    return done;
 }
 
 void Renderer::Forget(TextureId id) {
@@ -740,15 +792,22 @@ void Renderer::ExecuteSoftTurn(const Command& c, const SDL_Rect* limit) {
     if (!Bounds(c, area) || (limit != nullptr && !SDL_IntersectRect(&area, limit, &area))) {
         return;
     }
+    const SoftTurn how{c.src, c.dst, c.angle, c.flipX, c.flipY, c.color};
+    if (pixels != nullptr) {
+        scratchPixels.resize(static_cast<size_t>(area.w) * area.h);
+        if (TurnInto(c.surface, how, area, outFormat, scratchPixels.data(), area.w * 4) &&
+            Blit(scratchPixels.data(), area.w * 4, outFormat, area, true)) {
+            return;
+        }
+    }
     SDL_Texture* piece = Scratch(area.w, area.h);
-    void* pixels = nullptr;
+    void* into = nullptr;
     int pitch = 0;
     const SDL_Rect part{0, 0, area.w, area.h};
-    if (piece == nullptr || SDL_LockTexture(piece, &part, &pixels, &pitch) != 0) {
+    if (piece == nullptr || SDL_LockTexture(piece, &part, &into, &pitch) != 0) {
         return;
     }
-    const SoftTurn how{c.src, c.dst, c.angle, c.flipX, c.flipY, c.color};
-    const bool ok = TurnInto(c.surface, how, area, outFormat, pixels, pitch);
+    const bool ok = TurnInto(c.surface, how, area, outFormat, into, pitch);
     SDL_UnlockTexture(piece);
     if (ok) {
         ApplyClip(nullptr);
@@ -783,9 +842,15 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     const bool untinted = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
     if (untinted && !c.flipX && !c.flipY && whole.w == c.src.w && whole.h == c.src.h &&
         c.surface->format->format == outFormat) {
+        const SDL_Rect from{c.src.x + visible.x - whole.x, c.src.y + visible.y - whole.y, visible.w, visible.h};
+        if (!SDL_MUSTLOCK(c.surface) &&
+            Blit(static_cast<const Uint8*>(c.surface->pixels) + static_cast<ptrdiff_t>(from.y) * c.surface->pitch +
+                     static_cast<ptrdiff_t>(from.x) * 4,
+                 c.surface->pitch, outFormat, visible, !picture->opaque)) {
+            return;
+        }
         SDL_SetTextureBlendMode(picture->texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         Tint(picture->texture, c.color);
-        const SDL_Rect from{c.src.x + visible.x - whole.x, c.src.y + visible.y - whole.y, visible.w, visible.h};
         SDL_RenderCopy(target, picture->texture, &from, &visible);
         return;
     }
@@ -795,20 +860,27 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
         SDL_Rect at;
         if (SDL_Texture* made = BakedFor(c, whole, window, opaque, at)) {
             const SDL_Rect from{visible.x - whole.x - at.x, visible.y - whole.y - at.y, visible.w, visible.h};
-            SDL_RenderCopy(target, made, &from, &visible);
+            if (!BlitTexture(made, from, visible, !opaque)) SDL_RenderCopy(target, made, &from, &visible);
+            return;
+        }
+    }
+    const SoftStretch how{c.src, whole.w, whole.h, c.flipX, c.flipY, c.color};
+    const SDL_Rect part{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
+    if (pixels != nullptr) {
+        scratchPixels.resize(static_cast<size_t>(visible.w) * visible.h);
+        if (StretchInto(c.surface, how, part, outFormat, scratchPixels.data(), visible.w * 4) &&
+            Blit(scratchPixels.data(), visible.w * 4, outFormat, visible, !opaque)) {
             return;
         }
     }
     SDL_Texture* piece = Scratch(visible.w, visible.h);
-    void* pixels = nullptr;
+    void* into = nullptr;
     int pitch = 0;
     const SDL_Rect area{0, 0, visible.w, visible.h};
-    if (piece == nullptr || SDL_LockTexture(piece, &area, &pixels, &pitch) != 0) {
+    if (piece == nullptr || SDL_LockTexture(piece, &area, &into, &pitch) != 0) {
         return;
     }
-    const SoftStretch how{c.src, whole.w, whole.h, c.flipX, c.flipY, c.color};
-    const SDL_Rect part{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
-    const bool ok = StretchInto(c.surface, how, part, outFormat, pixels, pitch);
+    const bool ok = StretchInto(c.surface, how, part, outFormat, into, pitch);
     SDL_UnlockTexture(piece);
     if (ok) {
         SDL_SetTextureBlendMode(piece, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -36,9 +36,13 @@ struct Vertex2 {
 // EndFrame there is recorded and, at EndFrame, only the rectangles where it differs from the
 // frame before are drawn again (all of it on the first frame, after a resize, or when most of
 // it changed). Outside a frame, and on GPU targets, every call draws at once.
+//
+// One-to-one copies into a software target are written straight into its pixels, with the same
+// result SDL's blitters give, when those pixels are known: `targetPixels`, the surface given to
+// SDL_CreateSoftwareRenderer, or a window's own surface. Otherwise they go through SDL.
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* target);
+    explicit Renderer(SDL_Renderer* target, SDL_Surface* targetPixels = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -132,6 +136,10 @@ private:
                           SDL_Rect& bakedWindow);
     SDL_Rect PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) const;
     SDL_Texture* Scratch(int w, int h);
+    // Pixels of `fromFormat` (`from` at the first one) copied or blended into `to` of the target's
+    // pixels; false when those are not ours to write or the formats do not allow it.
+    bool Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend);
+    bool BlitTexture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool blend);
     void DropBaked(TextureId id);
     void TrimBaked();
 
@@ -146,6 +154,11 @@ private:
     long long bakedBytes = 0;
     SDL_Texture* scratch = nullptr;
     int scratchW = 0, scratchH = 0;
+    SDL_Surface* pixels = nullptr;       // the software target's own pixels, when known
+    bool windowPixels = false;           // ... taken from the window each frame
+    std::vector<Uint32> scratchPixels;   // a turned or stretched part made to blend straight in
+    Uint32 blendFormat = SDL_PIXELFORMAT_UNKNOWN;   // the last picture format asked about
+    int blendShift = -1;                 // its alpha's place, -1: it does not blend straight in
 
     // The frame being recorded, and what the target holds from the one before.
     bool recording = false;
