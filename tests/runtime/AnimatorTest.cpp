@@ -122,6 +122,51 @@ TEST_F(AnimatorTest, ClipsDriveTheNodesAndParametersPickTheState) {
     EXPECT_FALSE(animator->Play("Missing"));
 }
 
+// The animator finds clips, states and parameters by name once; what is added after it has run
+// must still be found.
+TEST_F(AnimatorTest, WhatIsAddedAfterTheFirstFramesIsFound) {
+    rt::Animator* animator = Make(nlohmann::json::parse(R"({
+      "clips": [ { "name": "Idle", "length": 1, "loop": true } ],
+      "transitions": [ { "from": "Idle", "to": "Rise", "when": [ { "param": "late", "is": true } ] },
+                       { "from": "Rise", "to": "Idle", "when": [ { "param": "depth", "greater": 0.5 } ] } ]
+    })"));
+    Step();
+    // A state added after the first frame, then a parameter the template never declared.
+    animator->AddState("Rise", "RiseClip");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    animator->SetBool("late", true);
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Rise");
+
+    // Its clip, added only now, plays.
+    rt::AnimationClip rise;
+    rise.name = "RiseClip";
+    rise.length = 1.0f;
+    rt::AnimationTrack track;
+    track.path = "Mask";
+    track.property = rt::AnimationTrack::Property::Position;
+    track.times = {0.0f, 1.0f};
+    track.vectors = {rt::Vec3{0.0f, 0.0f, 0.0f}, rt::Vec3{0.0f, 60.0f, 0.0f}};
+    rise.tracks.push_back(track);
+    animator->AddClip(rise);
+    Step(30);
+    EXPECT_NEAR(mask->LocalPosition().y, 30.0f, 1.5f);
+    EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 0.02f);
+
+    // A clip replaced under the same name drives the nodes by its new tracks.
+    track.vectors = {rt::Vec3{0.0f, 0.0f, 0.0f}, rt::Vec3{0.0f, -60.0f, 0.0f}};
+    rise.tracks = {track};
+    animator->AddClip(rise);
+    Step();
+    EXPECT_LT(mask->LocalPosition().y, -25.0f);
+
+    animator->SetBool("late", false);
+    animator->SetFloat("depth", 1.0f);   // a float set for the first time
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+}
+
 TEST_F(AnimatorTest, SpriteAndColourTracksReachTheRenderer) {
     auto red = std::make_shared<rt::Sprite>();
     auto blue = std::make_shared<rt::Sprite>();

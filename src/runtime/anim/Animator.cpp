@@ -71,6 +71,7 @@ void Animator::Load(const Props& props) {
             props.Bad("states", "an array of states");
         } else {
             states.clear();
+            resolved = false;
             for (size_t i = 0; i < raw["states"].size(); ++i) {
                 const auto& s = raw["states"][i];
                 if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") ||
@@ -137,10 +138,12 @@ void Animator::Load(const Props& props) {
 }
 
 void Animator::AddClip(AnimationClip clip) {
-    bindings.erase(clip.name);
-    for (AnimationClip& existing : clips) {
-        if (existing.name == clip.name) {
-            existing = std::move(clip);
+    resolved = false;
+    bindings.resize(clips.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name == clip.name) {
+            clips[i] = std::move(clip);
+            bindings[i].clear();
             return;
         }
     }
@@ -148,9 +151,11 @@ void Animator::AddClip(AnimationClip clip) {
         states.push_back({clip.name, clip.name, 1.0f});
     }
     clips.push_back(std::move(clip));
+    bindings.emplace_back();
 }
 
 void Animator::AddState(const std::string& name, const std::string& clip, float stateSpeed) {
+    resolved = false;
     for (State& s : states) {
         if (s.name == name) {
             s.clip = clip;
@@ -161,7 +166,45 @@ void Animator::AddState(const std::string& name, const std::string& clip, float 
     states.push_back({name, clip, stateSpeed});
 }
 
+void Animator::Resolve() const {
+    // Const: only the look-up fields change, which say nothing new about the animator.
+    Animator& self = const_cast<Animator&>(*this);
+    auto stateIndex = [this](const std::string& name) {
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i].name == name) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    for (State& s : self.states) {
+        s.clipIndex = -1;
+        for (size_t i = 0; i < clips.size(); ++i) {
+            if (clips[i].name == s.clip) {
+                s.clipIndex = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    for (Transition& t : self.transitions) {
+        t.fromAny = t.from == "*";
+        t.fromState = stateIndex(t.from);
+        t.toState = stateIndex(t.to);
+        for (Condition& c : t.conditions) {
+            const auto b = bools.find(c.param);
+            const auto f = floats.find(c.param);
+            c.boolValue = b != bools.end() ? &b->second : nullptr;
+            c.floatValue = f != floats.end() ? &f->second : nullptr;
+        }
+    }
+    resolved = true;
+}
+
+bool Animator::IsCurrent(int index, const std::string& name) const {
+    // State names are unique (AddState and AddClip keep them so), so a name is its index.
+    return Current() != nullptr ? index == current : name.empty();
+}
+
 AnimationClip* Animator::FindClip(const std::string& name) {
+    resolved = false;   // the caller may rename what it gets
     for (AnimationClip& c : clips) {
         if (c.name == name) return &c;
     }
@@ -191,18 +234,25 @@ const std::string& Animator::CurrentState() const {
     return s != nullptr ? s->name : kNoState;
 }
 
-AnimationClip* Animator::CurrentClip() {
+const AnimationClip* Animator::CurrentClip() const {
     const State* s = Current();
-    return s != nullptr ? FindClip(s->clip) : nullptr;
+    if (s == nullptr) {
+        return nullptr;
+    }
+    if (!resolved) {
+        Resolve();
+    }
+    return s->clipIndex >= 0 ? &clips[static_cast<size_t>(s->clipIndex)] : nullptr;
+}
+
+AnimationClip* Animator::CurrentClip() {
+    return const_cast<AnimationClip*>(static_cast<const Animator*>(this)->CurrentClip());
 }
 
 float Animator::NormalizedTime() const {
-    const State* s = Current();
-    if (s == nullptr) return 0.0f;
-    for (const AnimationClip& c : clips) {
-        if (c.name == s->clip) return c.length > 0.0f ? static_cast<float>(time / c.length) : 1.0f;
-    }
-    return 0.0f;
+    const AnimationClip* c = CurrentClip();
+    if (c == nullptr) return 0.0f;
+    return c->length > 0.0f ? static_cast<float>(time / c->length) : 1.0f;
 }
 
 bool Animator::Play(const std::string& state, float normalizedTime) {
@@ -222,12 +272,16 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
     return false;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { bools[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    if (bools.insert_or_assign(name, value).second) resolved = false;
+}
 bool Animator::GetBool(const std::string& name) const {
     const auto it = bools.find(name);
     return it != bools.end() && it->second;
 }
-void Animator::SetFloat(const std::string& name, float value) { floats[name] = value; }
+void Animator::SetFloat(const std::string& name, float value) {
+    if (floats.insert_or_assign(name, value).second) resolved = false;
+}
 float Animator::GetFloat(const std::string& name) const {
     const auto it = floats.find(name);
     return it != floats.end() ? it->second : 0.0f;
@@ -236,7 +290,9 @@ void Animator::SetTrigger(const std::string& name) { triggers.insert(name); }
 void Animator::ResetTrigger(const std::string& name) { triggers.erase(name); }
 
 void Animator::Rebind() {
-    bindings.clear();
+    for (std::vector<Handle<Node>>& found : bindings) {
+        found.clear();
+    }
     current = -1;
     const std::string& first = !defaultState.empty() ? defaultState : (!states.empty() ? states.front().name : kNoState);
     if (!first.empty()) {
@@ -251,15 +307,15 @@ void Animator::Start() {
 }
 
 const std::vector<Handle<Node>>& Animator::Bindings(const AnimationClip& clip) {
-    auto it = bindings.find(clip.name);
-    if (it == bindings.end() || it->second.size() != clip.tracks.size()) {
-        std::vector<Handle<Node>> found;
+    bindings.resize(clips.size());   // Clips() may have grown the list
+    std::vector<Handle<Node>>& found = bindings[static_cast<size_t>(&clip - clips.data())];
+    if (found.size() != clip.tracks.size()) {
+        found.clear();
         for (const AnimationTrack& track : clip.tracks) {
             found.emplace_back(track.path.empty() ? GetNode() : GetNode()->Find(track.path));
         }
-        it = bindings.insert_or_assign(clip.name, std::move(found)).first;
     }
-    return it->second;
+    return found;
 }
 
 void Animator::ApplyTrack(AnimationTrack& track, Node* target, float t) {
@@ -338,20 +394,25 @@ void Animator::FireEvents(const AnimationClip& clip, double from, double to) {
 }
 
 bool Animator::Met(const Condition& c) const {
+    // A parameter never set reads false or 0.
+    const bool flag = c.boolValue != nullptr && *c.boolValue;
+    const float value = c.floatValue != nullptr ? *c.floatValue : 0.0f;
     switch (c.kind) {
-    case Condition::Kind::Is: return GetBool(c.param) == c.flag;
-    case Condition::Kind::Greater: return GetFloat(c.param) > c.threshold;
-    case Condition::Kind::Less: return GetFloat(c.param) < c.threshold;
+    case Condition::Kind::Is: return flag == c.flag;
+    case Condition::Kind::Greater: return value > c.threshold;
+    case Condition::Kind::Less: return value < c.threshold;
     case Condition::Kind::Trigger: return triggers.count(c.param) != 0;
     }
     return false;
 }
 
 void Animator::CheckTransitions() {
-    const std::string& now = CurrentState();
+    if (!resolved) {
+        Resolve();
+    }
     for (const Transition& t : transitions) {
-        if (t.to == now && t.from == "*") continue;
-        if (t.from != "*" && t.from != now) continue;
+        if (t.fromAny && IsCurrent(t.toState, t.to)) continue;
+        if (!t.fromAny && !IsCurrent(t.fromState, t.from)) continue;
         if (t.exitTime >= 0.0f && NormalizedTime() < t.exitTime) continue;
         if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const Condition& c) { return Met(c); })) {
             continue;

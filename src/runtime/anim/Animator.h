@@ -59,7 +59,11 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
 
-    std::vector<AnimationClip>& Clips() { return clips; }
+    // Whoever holds the list may change it: names are looked up again afterwards.
+    std::vector<AnimationClip>& Clips() {
+        resolved = false;
+        return clips;
+    }
     AnimationClip* FindClip(const std::string& name);
     void AddClip(AnimationClip clip);
     // Adds a state (or replaces one of that name).
@@ -77,10 +81,13 @@ public:
     void Update() override;
 
 private:
+    // The fields after the blank line are names found once (see Resolve), not settings.
     struct State {
         std::string name;
         std::string clip;
         float speed = 1.0f;
+
+        int clipIndex = -1;           // into clips; -1 none of that name
     };
     struct Condition {
         enum class Kind { Is, Greater, Less, Trigger };
@@ -88,16 +95,30 @@ private:
         Kind kind = Kind::Is;
         bool flag = true;
         float threshold = 0.0f;
+
+        const bool* boolValue = nullptr;     // in `bools`; null while it has no such key
+        const float* floatValue = nullptr;   // in `floats`
     };
     struct Transition {
         std::string from;
         std::string to;
         std::vector<Condition> conditions;
         float exitTime = -1.0f;
+
+        bool fromAny = false;         // from "*"
+        int fromState = -1;           // state indices; -1 none of that name
+        int toState = -1;
     };
 
     const State* Current() const;
     AnimationClip* CurrentClip();
+    const AnimationClip* CurrentClip() const;
+    // Every frame asks for the current clip, its nodes, the transitions out of the current state
+    // and their parameters: the names are turned into indices and pointers once, and again after
+    // anything adds a clip, a state or a parameter.
+    void Resolve() const;
+    // Whether the current state is state `index`, whose name is `name` (no state counts as "").
+    bool IsCurrent(int index, const std::string& name) const;
     const std::vector<Handle<Node>>& Bindings(const AnimationClip& clip);
     void FireEvents(const AnimationClip& clip, double from, double to);
     void Dispatch(const AnimationEvent& e);
@@ -111,7 +132,8 @@ private:
     std::map<std::string, bool> bools;
     std::map<std::string, float> floats;
     std::set<std::string> triggers;
-    std::map<std::string, std::vector<Handle<Node>>> bindings;   // by clip name
+    std::vector<std::vector<Handle<Node>>> bindings;   // by clip index; found on first use
+    mutable bool resolved = false;
 
     int current = -1;
     double time = 0.0;         // seconds; double so that frames add up to an event's exact time
