@@ -35,6 +35,7 @@ Tween::Tween(Id id_, TweenRunner* runner_, const Object* owner) : id(id_), runne
     if (owner != nullptr) {
         hasOwner = true;
         ownerToken = owner->Token();
+        ownerLife = owner->Token().get();
         ownerAddress = owner;
         ownerNode = dynamic_cast<const Node*>(owner);
         ownerComponent = dynamic_cast<const Component*>(owner);
@@ -304,8 +305,8 @@ bool Tween::OwnerAlive() const {
     if (!hasOwner) {
         return true;
     }
-    const std::shared_ptr<LifeToken> alive = ownerToken.lock();
-    if (!alive || !alive->alive) {
+    // Main thread only: read in place, as Handle does (a lock's two atomic updates cost more).
+    if (ownerToken.expired() || !ownerLife->alive) {
         return false;
     }
     // Destruction waits for the end of the frame; the tween stops as soon as it is asked for.

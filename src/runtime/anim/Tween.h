@@ -130,6 +130,7 @@ private:
     Id id = 0;
     TweenRunner* runner = nullptr;
     std::weak_ptr<LifeToken> ownerToken;
+    const LifeToken* ownerLife = nullptr;   // good exactly as long as ownerToken has not expired
     bool hasOwner = false;
     const Object* ownerAddress = nullptr;
     const Node* ownerNode = nullptr;

@@ -77,6 +77,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> self = std::move(list[static_cast<size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    scene->TouchHierarchy();   // a find by name takes the first match in this order
 }
 
 void Node::SetAsLastSibling() {

@@ -85,8 +85,8 @@ public:
 
     int ComponentCount() const { return liveComponents; }
 
-    // Changes whenever a node or component is added, freed or moved to another parent: what is
-    // found by walking the tree may be kept until it changes.
+    // Changes whenever a node or component is added, freed or moved (to another parent or among
+    // its siblings): what is found by walking the tree may be kept until it changes.
     uint64_t HierarchyStamp() const { return hierarchyStamp; }
 
     // While a batch is open (a template being built), Awake and OnEnable wait, so that every

@@ -2,6 +2,7 @@
 
 #include "runtime/core/ComponentRegistry.h"
 #include "runtime/core/Node.h"
+#include "runtime/core/Scene.h"
 #include "runtime/io/Props.h"
 #include "runtime/ui/RectTransform.h"
 
@@ -72,8 +73,29 @@ void LayoutGroup::LateUpdate() {
     Arrange();
 }
 
+void LayoutGroup::Gather() {
+    const uint64_t stamp = GetScene() != nullptr ? GetScene()->HierarchyStamp() : ~uint64_t{0};
+    // Being destroyed waits for the end of the frame (and only then changes the stamp); one that
+    // is may uncover another on its node.
+    bool fresh = stamp == itemsStamp && (ownRect == nullptr || !ownRect->IsDestroyed());
+    for (size_t i = 0; fresh && i < items.size(); ++i) {
+        fresh = items[i].rect == nullptr || !items[i].rect->IsDestroyed();
+    }
+    if (fresh) {
+        return;
+    }
+    ownRect = GetNode()->GetComponent<RectTransform>();
+    items.clear();
+    for (const auto& child : GetNode()->Children()) {
+        items.push_back({child.get(), child->GetComponent<RectTransform>()});
+    }
+    // Off the scene (no stamp to watch) nothing is kept.
+    itemsStamp = GetScene() != nullptr ? stamp : stamp - 1;
+}
+
 void LayoutGroup::Arrange() {
-    RectTransform* own = GetNode()->GetComponent<RectTransform>();
+    Gather();
+    RectTransform* own = ownRect;
     const Vec2 ownSize = own != nullptr ? own->Size() : Vec2{};
     const float innerWidth = ownSize.x - padding[0] - padding[1];
 
@@ -86,10 +108,10 @@ void LayoutGroup::Arrange() {
     // First pass: the extent of the contents, so that alignment can share out the spare room.
     Vec2 content;
     int count = 0;
-    for (const auto& child : GetNode()->Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        const RectTransform* rect = child->GetComponent<RectTransform>();
-        if (rect == nullptr) continue;
+    for (const Item& item : items) {
+        const Node* child = item.child;
+        const RectTransform* rect = item.rect;
+        if (!child->ActiveSelf() || child->IsDestroyed() || rect == nullptr) continue;
         const Vec2 size = direction == Direction::Grid ? cellSize : rect->sizeDelta;
         if (direction == Direction::Horizontal) {
             content.x += (count > 0 ? spacing.x : 0.0f) + size.x;
@@ -125,10 +147,10 @@ void LayoutGroup::Arrange() {
 
     float cursor = 0.0f;
     int index = 0;
-    for (const auto& child : GetNode()->Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        RectTransform* rect = child->GetComponent<RectTransform>();
-        if (rect == nullptr) continue;
+    for (const Item& item : items) {
+        Node* child = item.child;
+        RectTransform* rect = item.rect;
+        if (!child->ActiveSelf() || child->IsDestroyed() || rect == nullptr) continue;
         if (direction == Direction::Grid) {
             rect->sizeDelta = cellSize;
         }

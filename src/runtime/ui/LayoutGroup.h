@@ -3,7 +3,13 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Math.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace rt {
+
+class Node;
+class RectTransform;
 
 // Places its active children in a row, a column or a grid (list contents: showcase cars, shop
 // items, buff icons), each child keeping its own size (grid: the cell size). Children are anchored
@@ -36,6 +42,18 @@ public:
 
     void Load(const Props& props) override;
     void LateUpdate() override;
+
+private:
+    struct Item {
+        Node* child;
+        RectTransform* rect;   // null: the child is not laid out
+    };
+    // Its own and its children's rect transforms, found again when the tree changed.
+    void Gather();
+
+    RectTransform* ownRect = nullptr;
+    std::vector<Item> items;
+    uint64_t itemsStamp = ~uint64_t{0};
 };
 
 } // namespace rt

@@ -58,6 +58,17 @@ UiRect ChildUiRect(const UiRect& parent, const Node& child, const RectTransform*
     return out;
 }
 
+const RectTransform* FindUiParts(const Node& node, const Canvas*& canvas) {
+    canvas = nullptr;
+    const RectTransform* rect = nullptr;
+    for (const auto& c : node.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (canvas == nullptr) canvas = c->As<Canvas>();
+        if (rect == nullptr) rect = c->As<RectTransform>();
+    }
+    return rect;
+}
+
 bool ResolveUiRect(const Node& node, UiRect& out) {
     // One walk to the root: the root canvas is the topmost node with a canvas, and the
     // rectangle is built down from it. Called many times a frame, so no allocation for the
@@ -74,12 +85,7 @@ bool ResolveUiRect(const Node& node, UiRect& out) {
     const Canvas* canvas = nullptr;
     for (const Node* n = &node; n != nullptr; n = n->Parent()) {
         const Canvas* foundCanvas = nullptr;
-        const RectTransform* foundRect = nullptr;
-        for (const auto& c : n->Components()) {
-            if (c->IsDestroyed()) continue;
-            if (foundCanvas == nullptr) foundCanvas = c->As<Canvas>();
-            if (foundRect == nullptr) foundRect = c->As<RectTransform>();
-        }
+        const RectTransform* foundRect = FindUiParts(*n, foundCanvas);
         if (foundCanvas != nullptr) {
             canvas = foundCanvas;
             canvasAt = depth;

@@ -5,6 +5,7 @@
 
 namespace rt {
 
+class Canvas;
 class Node;
 
 // A UI node's rectangle as resolved now. Local coordinates have their origin at the node's pivot,
@@ -63,6 +64,8 @@ public:
     void Load(const Props& props) override;
 };
 
+// The node's rect transform and canvas (null where there is none), skipping those being destroyed.
+const RectTransform* FindUiParts(const Node& node, const Canvas*& canvas);
 // The rectangle of `child` inside its parent's resolved rectangle.
 UiRect ChildUiRect(const UiRect& parent, const Node& child, const RectTransform* rect);
 // Any node under a canvas; false when there is none above it.

@@ -38,11 +38,11 @@ void ScrollRect::Load(const Props& props) {
 }
 
 Node* ScrollRect::Content() const {
-    return contentPath.empty() ? nullptr : GetNode()->Find(contentPath);
+    return contentPath.empty() ? nullptr : contentFind.Find(*GetNode(), contentPath);
 }
 
 Node* ScrollRect::Viewport() const {
-    Node* view = viewportPath.empty() ? nullptr : GetNode()->Find(viewportPath);
+    Node* view = viewportPath.empty() ? nullptr : viewportFind.Find(*GetNode(), viewportPath);
     return view != nullptr ? view : GetNode();
 }
 
@@ -58,13 +58,13 @@ bool ScrollRect::MeasureBounds(const Node* contentNode, Bounds& content, Bounds&
     const RectTransform* rect = contentNode->GetComponent<RectTransform>();
     UiRect c;
     UiRect v;
-    if (!ResolveUiRect(*viewNode, v)) {
+    if (!viewChain.Resolve(*viewNode, v)) {
         return false;
     }
     // The content usually sits right in the viewport: one step down, not a second walk.
     if (contentNode->Parent() == viewNode && contentNode->GetComponent<Canvas>() == nullptr) {
         c = ChildUiRect(v, *contentNode, rect);
-    } else if (!ResolveUiRect(*contentNode, c)) {
+    } else if (!contentChain.Resolve(*contentNode, c)) {
         return false;
     }
     auto box = [](const UiRect& r) {
@@ -126,7 +126,7 @@ void ScrollRect::MoveContent(Node* content, Vec2 canvasDelta) {
     }
     Vec2 local = canvasDelta;
     UiRect parent;
-    if (content->Parent() != nullptr && ResolveUiRect(*content->Parent(), parent) &&
+    if (content->Parent() != nullptr && parentChain.Resolve(*content->Parent(), parent) &&
         std::fabs(parent.toCanvas.Determinant()) > 1e-12f) {
         local = parent.toCanvas.Inverse().ApplyVector(canvasDelta);
     }

@@ -4,6 +4,7 @@
 #include "runtime/core/Math.h"
 #include "runtime/input/PointerHandler.h"
 #include "runtime/ui/Signal.h"
+#include "runtime/ui/UiRectChain.h"
 
 #include <string>
 
@@ -79,6 +80,12 @@ private:
     Vec2 lastCanvasPosition;
     bool hasLastPosition = false;
     Vec2 dragMoved;         // canvas units moved by drags since the last LateUpdate
+    // Measured every frame: the paths and the walks to the canvas are kept while the tree stays.
+    mutable CachedFind contentFind;
+    mutable CachedFind viewportFind;
+    mutable UiRectChain viewChain;
+    mutable UiRectChain contentChain;
+    mutable UiRectChain parentChain;
 };
 
 } // namespace rt
