@@ -137,7 +137,7 @@ void Canvas::Rebuild(int screenWidth, int screenHeight) {
     // The canvas node's own graphics and groups count, its own transform does not.
     for (const auto& c : self.Components()) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        if (const auto* group = c->As<CanvasGroup>()) {
             root.alpha *= group->alpha;
             root.raycast = root.raycast && group->blocksRaycasts;
             root.interactable = root.interactable && group->interactable;
@@ -145,7 +145,7 @@ void Canvas::Rebuild(int screenWidth, int screenHeight) {
     }
     for (const auto& c : self.Components()) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+        if (auto* graphic = c->As<Graphic>()) {
             items.push_back({graphic, root.rect, root.alpha, -1, root.raycast, root.interactable});
         }
     }
@@ -169,22 +169,22 @@ void Canvas::Visit(const Node& node, const Frame& parent, int depth) {
     bool masks = false;
     for (const auto& c : node.Components()) {
         if (c->IsDestroyed()) continue;
-        if (const auto* rt = dynamic_cast<const RectTransform*>(c.get())) {
+        if (const auto* rt = c->As<RectTransform>()) {
             rectTransform = rt;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        } else if (const auto* group = c->As<CanvasGroup>()) {
             if (group->Enabled()) {
                 frame.alpha *= group->alpha;
                 frame.raycast = frame.raycast && group->blocksRaycasts;
                 frame.interactable = frame.interactable && group->interactable;
             }
-        } else if (dynamic_cast<const RectMask*>(c.get()) != nullptr && c->Enabled()) {
+        } else if (c->As<RectMask>() != nullptr && c->Enabled()) {
             masks = true;
         }
     }
     frame.rect = ChildUiRect(parent.rect, node, rectTransform);
     for (const auto& c : node.Components()) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+        if (auto* graphic = c->As<Graphic>()) {
             items.push_back({graphic, frame.rect, frame.alpha, frame.clip, frame.raycast, frame.interactable});
         }
     }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kTapPointer = -100;   // the driver's finger, apart from real ones
 
 PointerHandler* AsHandler(Component* c) {
-    return c != nullptr && c->IsActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    return c != nullptr && c->IsActiveAndEnabled() ? c->As<PointerHandler>() : nullptr;
 }
 
 // The pointer handlers of the nearest node at or above `from` that has any.
@@ -167,11 +167,15 @@ void EventSystem::Deliver(const std::vector<Handle<Component>>& handlers,
 }
 
 void EventSystem::Press(int pointerId, Vec2 screenPixels) {
+    Hit hit;
+    const bool over = Raycast(screenPixels, hit);
+    PressOver(pointerId, screenPixels, over, hit);
+}
+
+void EventSystem::PressOver(int pointerId, Vec2 screenPixels, bool over, const Hit& hit) {
     PointerState& state = pointers[pointerId];
     state = PointerState{};
     state.down = true;
-    Hit hit;
-    const bool over = Raycast(screenPixels, hit);
     state.overUi = over;
     state.canvas.Reset(hit.canvas);
     state.pressCanvas = ToCanvas(state, screenPixels);
@@ -293,7 +297,8 @@ std::string EventSystem::Tap(Node& node, bool press) {
     if (!press) {
         return {};
     }
-    Press(kTapPointer, px);
+    // Nothing has run since the hit test: the press goes to what it found.
+    PressOver(kTapPointer, px, true, hit);
     Release(kTapPointer, px);
     return {};
 }

@@ -81,6 +81,8 @@ private:
     };
 
     Vec2 ToCanvas(const PointerState& state, Vec2 screenPixels) const;
+    // A press whose hit test is done (`over`: whether it found UI, `hit`: what).
+    void PressOver(int pointerId, Vec2 screenPixels, bool over, const Hit& hit);
     void Deliver(const std::vector<Handle<Component>>& handlers, void (*call)(PointerHandler*, const PointerEventData&),
                  const PointerEventData& e);
 
