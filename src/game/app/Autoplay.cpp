@@ -211,7 +211,21 @@ private:
         simSeconds += 1.0 / rt::Time::targetFrameRate;
     }
 
+    // Whether the path starts at a screen that is not up; such a path is not searched for
+    // through the whole scene (the bot asks after several screens at every look).
+    static bool ScreenDown(const std::string& path) {
+        const auto panel = UIPanelFromName(path.substr(0, path.find('/')));
+        if (!panel) {
+            return false;
+        }
+        const UIBase* screen = UIManager::Initial()->Find(*panel);
+        return screen == nullptr || !screen->GetNode()->ActiveInHierarchy();
+    }
+
     bool Tap(const std::string& path) {
+        if (ScreenDown(path)) {
+            return false;
+        }
         rt::Node* node = app.GetScene().FindPath(path);
         if (node == nullptr || !node->ActiveInHierarchy()) {
             return false;
@@ -231,12 +245,9 @@ private:
     // again; true while the window is up (pressed now, or still closing). A window that stays
     // up through kClosePresses presses stops the bot; one that closed starts its count afresh.
     bool PressClose(const std::string& path) {
-        // A screen that is not up has no window to close: no search of the whole scene for it.
-        if (const auto panel = UIPanelFromName(path.substr(0, path.find('/')))) {
-            const UIBase* screen = UIManager::Initial()->Find(*panel);
-            if (screen == nullptr || !screen->GetNode()->ActiveInHierarchy()) {
-                return false;
-            }
+        // A screen that is not up has no window to close.
+        if (ScreenDown(path)) {
+            return false;
         }
         rt::Node* node = app.GetScene().FindPath(path);
         if (node == nullptr || !node->ActiveInHierarchy()) {
@@ -261,7 +272,7 @@ private:
     // A window seen closed starts its count afresh when it opens again.
     void ForgetClosedWindows() {
         for (auto press = closePresses.begin(); press != closePresses.end();) {
-            rt::Node* node = app.GetScene().FindPath(press->first);
+            rt::Node* node = ScreenDown(press->first) ? nullptr : app.GetScene().FindPath(press->first);
             press = node == nullptr || !node->ActiveInHierarchy() ? closePresses.erase(press) : std::next(press);
         }
     }
@@ -434,7 +445,11 @@ private:
     }
 
     bool HomeReady() const {
-        rt::Node* start = app.GetScene().FindPath("UIHome/Dynamic/StartGame");
+        const std::string path = "UIHome/Dynamic/StartGame";
+        if (ScreenDown(path)) {
+            return false;
+        }
+        rt::Node* start = app.GetScene().FindPath(path);
         if (start == nullptr || !start->ActiveInHierarchy()) {
             return false;
         }
