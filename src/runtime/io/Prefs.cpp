@@ -699,7 +699,11 @@ bool Prefs::Commit() {
         return false;
     }
     ++s.saves;
-    AfterSave(s);
+    // A throwaway store's backup is never read while the run lasts: it is written once, when the
+    // store closes (a restart too), not after every save.
+    if (!throwaway) {
+        AfterSave(s);
+    }
     return true;
 }
 
