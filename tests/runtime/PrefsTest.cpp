@@ -39,6 +39,16 @@ TEST_F(PrefsTest, KeepsStringsAcrossReopen) {
         rt::Prefs::SetThrowaway(throwaway);
         KeepsStringsAcrossReopen();
         EXPECT_TRUE(std::filesystem::exists(file + ".bak"));
+        // Once closed, the backup holds the last of several saves (a throwaway store writes it
+        // only then).
+        for (const char* value : {"1", "2", "3"}) {
+            EXPECT_TRUE(rt::Prefs::SetMany({{"last", value}}));   // one save each
+        }
+        rt::Prefs::Close();
+        std::filesystem::copy_file(file + ".bak", file, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(file + "-wal");
+        ASSERT_TRUE(rt::Prefs::Open(file));
+        EXPECT_EQ(rt::Prefs::GetString("last"), "3");
         rt::Prefs::SetThrowaway(false);
     }
 }
