@@ -151,6 +151,36 @@ TEST_F(PhysicsReportTest, DisablingOrDestroyingAColliderEndsItsContactsAtOnce) {
     EXPECT_EQ(aSide->enter, 1);
 }
 
+// Who hears a collider is kept between steps: listeners that come or go while a contact lasts,
+// also from inside a report, are heard from their first report on and not after their end.
+TEST_F(PhysicsReportTest, ListenersThatComeAndGoMidContactAreHeardAtOnce) {
+    rt::Node* ground = MakeGround(*scene);
+    rt::Node* box = MakeBox(*scene, "Box", {0.0f, 0.5f});
+    Step(10);
+    ASSERT_TRUE(World().Touching(ground->GetComponent<rt::BoxCollider2D>(), box->GetComponent<rt::BoxCollider2D>()));
+
+    auto* late = box->AddComponent<ContactRecorder>();
+    Step();
+    EXPECT_EQ(late->stay, 1) << "added between steps";
+
+    // The ground is told first; what its handler adds to the box hears the same report.
+    auto* groundSide = ground->AddComponent<ContactRecorder>();
+    ContactRecorder* addedInReport = nullptr;
+    groundSide->onStay = [&addedInReport, box](const rt::Collision2D&) {
+        if (addedInReport == nullptr) addedInReport = box->AddComponent<ContactRecorder>();
+    };
+    Step();
+    ASSERT_NE(addedInReport, nullptr);
+    EXPECT_EQ(addedInReport->stay, 1) << "added by the other side's handler";
+    EXPECT_EQ(late->stay, 2);
+
+    const std::shared_ptr<int> lateHeard = late->heard;
+    scene->Destroy(late);
+    Step(3);
+    EXPECT_EQ(*lateHeard, 2) << "destroyed: nothing more, before and after it is freed";
+    EXPECT_EQ(addedInReport->stay, 4);
+}
+
 // Handlers destroy bodies, the other car, their own node, mid-report; ASan watches.
 TEST_F(PhysicsReportTest, DestroyingBodiesInsideReportsIsSafe) {
     rt::Node* ground = MakeGround(*scene);

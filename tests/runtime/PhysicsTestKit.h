@@ -29,6 +29,7 @@ public:
     std::string lastExitTag;
     std::string lastTriggerTag;
     std::function<void(const rt::Collision2D&)> onEnter;
+    std::function<void(const rt::Collision2D&)> onStay;
     std::function<void(rt::Collider2D*)> onTriggerEnter;
     // Every report; outlives the recorder, to see that nothing reaches it after its end.
     std::shared_ptr<int> heard = std::make_shared<int>(0);
@@ -43,6 +44,7 @@ public:
         ++*heard;
         ++stay;
         lastStay = c;
+        if (onStay) onStay(c);
     }
     void OnCollisionExit2D(const rt::Collision2D& c) override {
         ++*heard;

@@ -11,6 +11,7 @@ class b2Fixture;
 
 namespace rt {
 
+class CollisionListener;
 class PhysicsWorld;
 class Rigidbody2D;
 
@@ -92,6 +93,21 @@ private:
     // with it; while the node stays put there is nothing to look at (no trig a step).
     Affine2 syncedWorld;
     bool synced = false;
+    // Who hears this collider's reports: the listeners on its node, then on its body's node, as
+    // of `heardStamp` (Scene::HierarchyStamp, which every added or freed component moves) and
+    // `heardBody`. Most contacts (a wheel on the ground) have nobody on one side.
+    struct Hearer {
+        Component* owner;
+        CollisionListener* listener;
+    };
+    std::vector<Hearer> hearers;
+    uint64_t heardStamp = 0;
+    const Rigidbody2D* heardBody = nullptr;
+    bool heard = false;
+    // The nearest Rigidbody2D at or above the node, as of `bodyStamp`.
+    Rigidbody2D* parentBody = nullptr;
+    uint64_t bodyStamp = 0;
+    bool bodyKnown = false;
 };
 
 } // namespace rt

@@ -284,16 +284,23 @@ void PhysicsWorld::SyncFromNodes(float dt) {
 }
 
 void PhysicsWorld::WriteToNodes() {
-    // Parents first: a wheel under its car is placed after the car has moved.
+    // Parents first: a wheel under its car is placed after the car has moved. The order only
+    // changes with the tree or the list of bodies; static bodies are passed over in it.
+    const uint64_t stamp = scene.HierarchyStamp();
     std::vector<std::pair<int, Rigidbody2D*>>& order = writeOrder;
-    order.clear();
-    for (Rigidbody2D* rb : bodies) {
-        if (rb->body->GetType() != b2_staticBody) {
+    if (!writeOrderKnown || writeOrderStamp != stamp) {
+        order.clear();
+        for (Rigidbody2D* rb : bodies) {
             order.emplace_back(Depth(rb->GetNode()), rb);
         }
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        writeOrderStamp = stamp;
+        writeOrderKnown = true;
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [depth, rb] : order) {
+        if (rb->body->GetType() == b2_staticBody) {
+            continue;
+        }
         Node* node = rb->GetNode();
         node->SetPosition(FromB2(rb->body->GetPosition()));
         node->SetAngle(std::remainder(rb->body->GetAngle() * kRadToDeg, 360.0f));
@@ -328,6 +335,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.body = world->CreateBody(&def);
     rb.lastWorld = m;
     bodies.push_back(&rb);
+    writeOrderKnown = false;
 
     // Only colliders on its node or below can belong to it; the rest wait for the next step's
     // pass, as they would if no body had come. (A new shot no longer walks every collider.)
@@ -374,6 +382,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     rb.hasMove = false;
     rb.hasMoveRotation = false;
     std::erase(bodies, &rb);
+    writeOrderKnown = false;
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
@@ -467,11 +476,24 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
         EndPairsOf(c);
     } else {
         std::erase_if(touching, [&c](const auto& entry) { return entry.second.a == &c || entry.second.b == &c; });
+        ++pairsEnded;
     }
 }
 
+Rigidbody2D* PhysicsWorld::BodyAbove(Collider2D& c) const {
+    // Bodies come and go, and nodes change parents, only with a new stamp; one destroyed but not
+    // yet freed is passed over by the walk, so it sends the collider looking again.
+    const uint64_t stamp = scene.HierarchyStamp();
+    if (!c.bodyKnown || c.bodyStamp != stamp || (c.parentBody != nullptr && c.parentBody->IsDestroyed())) {
+        c.parentBody = c.GetNode()->GetComponentInParent<Rigidbody2D>();
+        c.bodyStamp = stamp;
+        c.bodyKnown = true;
+    }
+    return c.parentBody;
+}
+
 void PhysicsWorld::Attach(Collider2D& c) {
-    Rigidbody2D* rb = c.GetNode()->GetComponentInParent<Rigidbody2D>();
+    Rigidbody2D* rb = BodyAbove(c);
     if (rb != nullptr) {
         if (c.ownBody == nullptr && c.fixtureBody == rb->body && (rb->body == nullptr || c.attached == rb)) {
             return;

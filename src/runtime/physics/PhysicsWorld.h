@@ -127,13 +127,14 @@ private:
     // Adds `pair` under `key` unless the key is there already (the first to say it wins).
     static void AddPair(Pairs& pairs, uint64_t key, const Pair& pair);
     // Sorts pairs appended in any order by key; of equal keys the first appended stays.
-    static void SortPairs(Pairs& pairs);
+    void SortPairs(Pairs& pairs);
 
     static uint64_t Key(uint32_t idA, uint32_t idB);
 
     // sync and step
     void SyncFromNodes(float dt);
     void WriteToNodes();
+    Rigidbody2D* BodyAbove(Collider2D& collider) const;
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
     void BuildFixtures(Collider2D& collider);
@@ -148,6 +149,8 @@ private:
     void SendReports();
     void EndPairsOf(const Collider2D& collider);
     void Deliver(const Report& report);
+    // The listeners on a collider's node and its body's node, kept on the collider.
+    static void ListHearers(Collider2D& collider, const Rigidbody2D* body, uint64_t stamp);
     void DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
                      const Collision2D& collision);
 
@@ -158,10 +161,19 @@ private:
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<WheelJoint2D*> joints;
-    std::vector<std::pair<int, Rigidbody2D*>> writeOrder;   // scratch of WriteToNodes
+    // Every body by depth, parents first; made again when the tree or the bodies change.
+    std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
+    uint64_t writeOrderStamp = 0;
+    bool writeOrderKnown = false;
     uint32_t nextColliderId = 1;
     Pairs touching;
     Pairs current;                              // scratch of SendReports
+    Pairs sorted;                               // scratch of SortPairs
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;   // scratch of SortPairs
+    // Counts the times pairs were taken out of `touching` other than by a step; while it stays
+    // at its value of the last step, every pair of that step is still touching.
+    uint64_t pairsEnded = 0;
+    uint64_t endedAtReports = 0;
     std::vector<Report> reports;                // scratch of SendReports
     std::vector<b2Fixture*> found;              // scratch of CollectStaticTriggers
     // Relative velocity when a contact began, this step, in the order they began (few a step).

@@ -65,9 +65,20 @@ void PhysicsWorld::AddPair(Pairs& pairs, uint64_t key, const Pair& pair) {
 }
 
 void PhysicsWorld::SortPairs(Pairs& pairs) {
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
-                pairs.end());
+    // By (key, place): equal keys keep the order they came in, and each pair is copied once,
+    // into a buffer kept from step to step.
+    sortKeys.clear();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        sortKeys.emplace_back(pairs[i].first, static_cast<uint32_t>(i));
+    }
+    std::sort(sortKeys.begin(), sortKeys.end());
+    sorted.clear();
+    for (const auto& [key, at] : sortKeys) {
+        if (sorted.empty() || sorted.back().first != key) {
+            sorted.push_back(pairs[at]);
+        }
+    }
+    pairs.swap(sorted);
 }
 
 // Appended in Box2D's contact order and sorted once; where two fixture pairs of the same two
@@ -173,16 +184,25 @@ void PhysicsWorld::SendReports() {
     CollectPairs(current);
     CollectStaticTriggers(current);
 
+    // Both lists are in key order: one walk over each finds what ended, stayed and began.
     reports.clear();
+    size_t other = 0;
     for (const auto& [key, pair] : touching) {
-        if (FindPair(current, key) == nullptr) {
+        while (other < current.size() && current[other].first < key) {
+            ++other;
+        }
+        if (other == current.size() || current[other].first != key) {
             Report exit{Phase::Exit, pair};
             exit.pair.count = 0;
             reports.push_back(exit);
         }
     }
+    other = 0;
     for (auto& [key, pair] : current) {
-        if (FindPair(touching, key) != nullptr) {
+        while (other < touching.size() && touching[other].first < key) {
+            ++other;
+        }
+        if (other < touching.size() && touching[other].first == key) {
             reports.push_back({Phase::Stay, pair});
             continue;
         }
@@ -198,6 +218,7 @@ void PhysicsWorld::SendReports() {
     }
     touching.swap(current);
     approach.clear();
+    endedAtReports = pairsEnded;
 
     // A handler may end pairs (EndPairsOf) but never sends reports of a step: the list holds.
     for (const Report& report : reports) {
@@ -207,6 +228,7 @@ void PhysicsWorld::SendReports() {
 }
 
 void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
+    ++pairsEnded;
     std::vector<Report> ended;
     std::erase_if(touching, [&collider, &ended](const auto& entry) {
         if (entry.second.a == &collider || entry.second.b == &collider) {
@@ -230,8 +252,9 @@ void PhysicsWorld::Deliver(const Report& report) {
     Collider2D* b = report.pair.b;
     const uint64_t key = Key(a->id, b->id);
     // An earlier report's handler may have ended this contact; its exit has gone out already.
+    // Until some pair ends, every pair of the step is still there.
     const auto stillTouching = [this, key, &report] {
-        return report.phase == Phase::Exit || FindPair(touching, key) != nullptr;
+        return report.phase == Phase::Exit || pairsEnded == endedAtReports || FindPair(touching, key) != nullptr;
     };
     if (!stillTouching()) {
         return;
@@ -265,40 +288,54 @@ void PhysicsWorld::Deliver(const Report& report) {
     DeliverSide(report.phase, report.pair.trigger, b, a, seenByB.rigidbody, seenByB);
 }
 
-void PhysicsWorld::DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
-                               const Collision2D& collision) {
-    Node* nodes[2] = {self->GetNode(), selfBody != nullptr ? selfBody->GetNode() : nullptr};
+void PhysicsWorld::ListHearers(Collider2D& c, const Rigidbody2D* body, uint64_t stamp) {
+    c.hearers.clear();
+    const Node* nodes[2] = {c.GetNode(), body != nullptr ? body->GetNode() : nullptr};
     if (nodes[1] == nodes[0]) {
         nodes[1] = nullptr;
     }
-    // Handlers may add or destroy components: take the list first, check each before its call.
-    // Components are freed only at the end of the frame, so the pointers stay good meanwhile.
-    // Up to 16 on the stack; more (never seen) in a vector.
-    struct Target {
-        Component* owner;
-        CollisionListener* listener;
-    };
-    constexpr size_t kOnStack = 16;
-    Target onStack[kOnStack];
-    std::vector<Target> more;
-    size_t count = 0;
-    for (Node* node : nodes) {
+    for (const Node* node : nodes) {
         if (node == nullptr) {
             continue;
         }
-        for (const auto& c : node->Components()) {
-            if (auto* listener = c->As<CollisionListener>()) {
-                if (count < kOnStack) {
-                    onStack[count] = {c.get(), listener};
-                } else {
-                    more.push_back({c.get(), listener});
-                }
-                ++count;
+        for (const auto& component : node->Components()) {
+            if (auto* listener = component->As<CollisionListener>()) {
+                c.hearers.push_back({component.get(), listener});
             }
         }
     }
+    c.heardStamp = stamp;
+    c.heardBody = body;
+    c.heard = true;
+}
+
+void PhysicsWorld::DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
+                               const Collision2D& collision) {
+    const uint64_t stamp = scene.HierarchyStamp();
+    if (!self->heard || self->heardStamp != stamp || self->heardBody != selfBody) {
+        ListHearers(*self, selfBody, stamp);
+    }
+    const size_t count = self->hearers.size();
+    if (count == 0) {
+        return;
+    }
+    // Handlers may add or destroy components, or end pairs whose exits come back to this
+    // collider and list its hearers anew: call from a copy, checking each before its call.
+    // Components are freed only at the end of the frame, so the pointers stay good meanwhile.
+    // Up to 16 on the stack; more (never seen) in a vector.
+    using Hearer = Collider2D::Hearer;
+    constexpr size_t kOnStack = 16;
+    Hearer onStack[kOnStack];
+    std::vector<Hearer> more;
+    const Hearer* targets = onStack;
+    if (count <= kOnStack) {
+        std::copy(self->hearers.begin(), self->hearers.end(), onStack);
+    } else {
+        more = self->hearers;
+        targets = more.data();
+    }
     for (size_t i = 0; i < count; ++i) {
-        const Target& target = i < kOnStack ? onStack[i] : more[i - kOnStack];
+        const Hearer& target = targets[i];
         if (!Deliverable(target.owner)) {
             continue;
         }
