@@ -412,7 +412,13 @@ void UICombatView::ShowCountdown() {
     if (clock == nullptr) {
         return;
     }
-    clock->SetText(CountdownText(fight.gameTime));
+    // Asked every frame; the text changes once a second.
+    const long whole = std::lround(std::max(0.0f, fight.gameTime));
+    if (whole != shownSeconds) {
+        shownSeconds = whole;
+        shownCountdown = CountdownText(fight.gameTime);
+    }
+    clock->SetText(shownCountdown);
     clock->color = fight.gameTime <= WarningSeconds ? countDownWarning : countDownColor;
 }
 

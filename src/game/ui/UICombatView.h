@@ -127,4 +127,6 @@ private:
     rt::Handle<rt::Node> enemyPlate;
     rt::Color countDownColor;       // the template's countdown colour
     rt::Color countDownWarning{1.0f, 0.35f, 0.29f, 1.0f};
+    long shownSeconds = -1;         // the whole seconds in shownCountdown
+    std::string shownCountdown;
 };
