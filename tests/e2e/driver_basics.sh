@@ -41,4 +41,14 @@ status=$?
 [ $status -eq 0 ] || fail "stdin script exited $status: $(cat "$work/err.txt")"
 grep -q '^screens ' "$work/out.txt" || fail "stdin dump missing"
 
+# Without a data folder: a throwaway save, named in one line and gone at the end, its store and
+# backup finished before the folder is removed (nothing else on standard error).
+printf 'frames 30\n' | "$zorvik" --headless --assets "$assets" --clock 1767225600 --setting time_server= --script - \
+    > /dev/null 2> "$work/err.txt"
+status=$?
+[ $status -eq 0 ] || fail "throwaway run exited $status: $(cat "$work/err.txt")"
+[ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "throwaway run said more than where it played: $(cat "$work/err.txt")"
+folder=$(sed -n 's/.*throwaway save in \(.*\) (removed.*/\1/p' "$work/err.txt")
+[ -n "$folder" ] && [ ! -e "$folder" ] || fail "throwaway folder '$folder' not named or left behind"
+
 echo "driver_basics: ok"

@@ -91,6 +91,7 @@ public:
     }
     ~ThrowawayDir() {
         if (!path.empty()) {
+            Prefs::Close();   // the store finishes its files while their folder is still there
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
