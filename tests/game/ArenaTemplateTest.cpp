@@ -89,7 +89,7 @@ protected:
         const auto start = ResourcesManager::Initial()->LoadRes<rt::Template>("Scene", "Start");
         ASSERT_NE(start, nullptr);
         // The start scene's camera as the player sees it; the arena root without Main's managers.
-        const nlohmann::json& cameraJson = start->root["children"][0];
+        const nlohmann::json& cameraJson = start->Document()["children"][0];
         ASSERT_EQ(cameraJson["name"], "Main Camera");
         home = rt::Vec3(cameraJson["position"][0].get<float>(), cameraJson["position"][1].get<float>(), -10.0f);
         homeSize = cameraJson["components"][0]["orthographicSize"].get<float>();

@@ -33,7 +33,7 @@ public:
     bool IsDestroyed() const { return destroyed; }
 
     // The type name under which templates know this component ("Image"); empty if unregistered.
-    const std::string& TypeName() const { return typeName; }
+    const std::string& TypeName() const { return Type().Name(); }
 
     // Reads the component's properties from a template; bad values are reported with the
     // template file and the property's position.
@@ -81,14 +81,13 @@ private:
     static constexpr unsigned char kLacksFixedUpdate = 2;
     static constexpr unsigned char kLacksLateUpdate = 4;
 
-    ComponentType& Type() {
+    ComponentType& Type() const {
         if (type == nullptr) type = &ComponentType::Of(typeid(*this));
         return *type;
     }
 
     Node* node = nullptr;
-    ComponentType* type = nullptr;   // what the concrete class is, found on first As()
-    std::string typeName;
+    mutable ComponentType* type = nullptr;   // what the concrete class is: given when attached
     uint64_t order = 0;              // creation rank in the scene, which is the call order
     unsigned char lacks = 0;         // kLacks... bits: per-frame calls the class does not have
     unsigned char listed = 0;        // kLacks... bits: the scene's call lists it is in

@@ -6,39 +6,39 @@ namespace rt {
 
 namespace {
 
-struct RegistryState {
-    std::unordered_map<std::string, ComponentRegistry::Factory> factories;
-    std::unordered_map<std::type_index, std::string> names;
-};
-
-RegistryState& State() {
-    static RegistryState state;
-    return state;
+// Node-based, so an entry's address holds while more types register.
+std::unordered_map<std::string, ComponentRegistry::Entry>& Entries() {
+    static std::unordered_map<std::string, ComponentRegistry::Entry> entries;
+    return entries;
 }
 
 } // namespace
 
 void ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
-    State().factories[name] = std::move(factory);
-    State().names.emplace(type, name);
+    Entry& entry = Entries()[name];
+    entry.name = name;
+    entry.factory = factory;
+    entry.type = &ComponentType::Of(type);
+    // A class registered under two names keeps the first.
+    entry.type->Name(&entry.name);
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) {
+    const auto it = Entries().find(name);
+    return it != Entries().end() ? &it->second : nullptr;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Make(const std::string& name) {
-    const auto it = State().factories.find(name);
-    if (it == State().factories.end()) {
-        return nullptr;
-    }
-    std::unique_ptr<Component> component = it->second();
-    return component;
+    const Entry* entry = Find(name);
+    return entry != nullptr ? entry->factory() : nullptr;
 }
 
 bool ComponentRegistry::Has(const std::string& name) {
-    return State().factories.count(name) != 0;
+    return Find(name) != nullptr;
 }
 
 std::string ComponentRegistry::NameOf(const Component& component) {
-    const auto it = State().names.find(std::type_index(typeid(component)));
-    return it != State().names.end() ? it->second : std::string();
+    return ComponentType::Of(typeid(component)).Name();
 }
 
 } // namespace rt

@@ -2,7 +2,6 @@
 
 #include "runtime/core/Component.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -12,9 +11,19 @@ namespace rt {
 // Component types by name, so that templates can name them ("Image", "UIHomeView").
 class ComponentRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<Component>()>;
+    using Factory = std::unique_ptr<Component> (*)();
+
+    // One registered type. Entries live as long as the process, so a parsed template keeps
+    // pointers to them instead of looking its types up by name for every instance.
+    struct Entry {
+        std::string name;
+        Factory factory = nullptr;
+        ComponentType* type = nullptr;   // the record of the class the factory makes
+    };
 
     static void Register(const std::string& name, std::type_index type, Factory factory);
+    // Null when no type has that name.
+    static const Entry* Find(const std::string& name);
     static std::unique_ptr<Component> Make(const std::string& name);
     static bool Has(const std::string& name);
     // The registered name of a component's concrete type, or "" when unregistered.
@@ -24,7 +33,7 @@ public:
 template <typename T>
 struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
-        ComponentRegistry::Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+        ComponentRegistry::Register(name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); });
     }
 };
 

@@ -16,13 +16,18 @@ TypeKey NewTypeKey() {
     return nextTypeKey++;
 }
 
-ComponentType& ComponentType::Of(const std::type_info& concrete) {
+ComponentType& ComponentType::Of(std::type_index concrete) {
     static std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types;
-    std::unique_ptr<ComponentType>& slot = types[std::type_index(concrete)];
+    std::unique_ptr<ComponentType>& slot = types[concrete];
     if (!slot) {
         slot = std::make_unique<ComponentType>();
     }
     return *slot;
+}
+
+const std::string& ComponentType::Name() const {
+    static const std::string unregistered;
+    return name != nullptr ? *name : unregistered;
 }
 
 void ComponentType::Learn(TypeKey key, std::ptrdiff_t offset) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -25,13 +27,27 @@ public:
     static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN + 1;
 
     // The one record of a concrete class.
-    static ComponentType& Of(const std::type_info& concrete);
+    static ComponentType& Of(std::type_index concrete);
+    // The same, kept per class after the first call.
+    template <typename T>
+    static ComponentType& OfClass() {
+        static ComponentType& type = Of(typeid(T));
+        return type;
+    }
+
+    // The name templates know the class by, "" when it is not registered.
+    const std::string& Name() const;
+    // Set once, by the registry; a later name is ignored.
+    void Name(const std::string* registered) {
+        if (name == nullptr) name = registered;
+    }
 
     std::ptrdiff_t Offset(TypeKey key) const { return key < offsets.size() ? offsets[key] : kUnknown; }
     void Learn(TypeKey key, std::ptrdiff_t offset);
 
 private:
     std::vector<std::ptrdiff_t> offsets;
+    const std::string* name = nullptr;   // the registry's, which lives as long as the process
 };
 
 } // namespace rt

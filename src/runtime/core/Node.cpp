@@ -258,22 +258,25 @@ Vec2 Node::Right() const {
 }
 
 Component* Node::AddComponent(const std::string& typeName) {
-    std::unique_ptr<Component> component = ComponentRegistry::Make(typeName);
-    if (!component) {
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Find(typeName);
+    if (entry == nullptr) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "node %s: unknown component type '%s'", Path().c_str(), typeName.c_str());
         return nullptr;
     }
+    return AddComponent(*entry);
+}
+
+Component* Node::AddComponent(const ComponentRegistry::Entry& type) {
+    std::unique_ptr<Component> component = type.factory();
     Component* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), *type.type);
     return raw;
 }
 
-void Node::Attach(std::unique_ptr<Component> component) {
+void Node::Attach(std::unique_ptr<Component> component, ComponentType& type) {
     Component* raw = component.get();
     raw->node = this;
-    if (raw->typeName.empty()) {
-        raw->typeName = ComponentRegistry::NameOf(*raw);
-    }
+    raw->type = &type;
     components.push_back(std::move(component));
     scene->Register(raw);
 }

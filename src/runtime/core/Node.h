@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/core/Component.h"
+#include "runtime/core/ComponentRegistry.h"
 #include "runtime/core/Handle.h"
 #include "runtime/core/Math.h"
 
@@ -51,6 +52,12 @@ public:
     // The path from the root ("Canvas/Layer/UIHome/Dynamic").
     std::string Path() const;
 
+    // Room for this many children and components (a template knows how many it will add).
+    void Reserve(size_t childCount, size_t componentCount) {
+        children.reserve(childCount);
+        components.reserve(componentCount);
+    }
+
     // ---- active state
     bool ActiveSelf() const { return activeSelf; }
     // Kept on every change of an active flag or a parent, not walked up.
@@ -85,11 +92,13 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentType::OfClass<T>());
         return raw;
     }
     // Adds a component of a registered type name; null (one line on stderr) if unknown.
     Component* AddComponent(const std::string& typeName);
+    // Adds a component of a type already found in the registry.
+    Component* AddComponent(const ComponentRegistry::Entry& type);
 
     template <typename T>
     T* GetComponent() const {
@@ -147,7 +156,8 @@ private:
         for (const auto& child : children) child->template CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    // `type` is the record of the component's concrete class.
+    void Attach(std::unique_ptr<Component> component, ComponentType& type);
     // Sets one part of the local transform; a change (to the bit) marks the cached matrices.
     void Assign(Vec3& field, const Vec3& value) {
         if (std::memcmp(&field, &value, sizeof(Vec3)) != 0) {

@@ -1,6 +1,7 @@
 #include "runtime/io/Props.h"
 
 #include <cstdio>
+#include <cstring>
 #include <SDL_log.h>
 
 namespace rt {
@@ -27,20 +28,63 @@ bool ReadFloats(const nlohmann::json& v, float* out, size_t minCount, size_t max
 
 } // namespace
 
+PropIndex::PropIndex(const nlohmann::json& object) {
+    if (!object.is_object()) {
+        return;
+    }
+    keys.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::strlen(key.c_str()) != key.size()) {
+            continue;   // an embedded NUL: no C-string key can name it
+        }
+        keys.push_back({Head(key.c_str(), key.size()), key.size(), key.c_str(), &it.value()});
+    }
+}
+
+uint64_t PropIndex::Head(const char* text, size_t length) {
+    uint64_t head = 0;
+    std::memcpy(&head, text, length < sizeof(head) ? length : sizeof(head));
+    return head;
+}
+
+const nlohmann::json* PropIndex::Find(const char* key) const {
+    const size_t length = std::strlen(key);
+    const uint64_t head = Head(key, length);
+    for (const Key& k : keys) {
+        if (k.head == head && k.length == length &&
+            (length <= sizeof(head) || std::memcmp(k.text + sizeof(head), key + sizeof(head), length - sizeof(head)) == 0)) {
+            return k.value;
+        }
+    }
+    return nullptr;
+}
+
 Props::Props(const nlohmann::json& values_, std::string file_, std::string pointer_)
     : values(values_.is_object() ? values_ : EmptyObject()), file(std::move(file_)), pointer(std::move(pointer_)) {}
 
+Props::Props(const nlohmann::json& values_, const PropIndex& index_, const std::string& file_, const std::string& pointer_)
+    : values(values_.is_object() ? values_ : EmptyObject()), index(&index_), fileRef(&file_), pointerRef(&pointer_) {}
+
+const nlohmann::json* Props::Find(const char* key) const {
+    if (index != nullptr) {
+        return index->Find(key);
+    }
+    const auto it = values.find(key);
+    return it != values.end() ? &*it : nullptr;
+}
+
 bool Props::Has(const char* key) const {
-    return values.contains(key);
+    return Find(key) != nullptr;
 }
 
 void Props::Bad(const char* key, const char* expected) const {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", file.c_str(), pointer.c_str(), key, expected);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", File().c_str(), Pointer().c_str(), key, expected);
 }
 
 float Props::Float(const char* key, float fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     if (!it->is_number()) {
         Bad(key, "a number");
         return fallback;
@@ -49,8 +93,8 @@ float Props::Float(const char* key, float fallback) const {
 }
 
 int Props::Int(const char* key, int fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     if (!it->is_number_integer()) {
         Bad(key, "an integer");
         return fallback;
@@ -59,8 +103,8 @@ int Props::Int(const char* key, int fallback) const {
 }
 
 bool Props::Bool(const char* key, bool fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     if (!it->is_boolean()) {
         Bad(key, "true or false");
         return fallback;
@@ -69,8 +113,8 @@ bool Props::Bool(const char* key, bool fallback) const {
 }
 
 std::string Props::String(const char* key, const std::string& fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     if (!it->is_string()) {
         Bad(key, "a string");
         return fallback;
@@ -79,8 +123,8 @@ std::string Props::String(const char* key, const std::string& fallback) const {
 }
 
 Vec2 Props::Vector2(const char* key, Vec2 fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     float v[2] = {fallback.x, fallback.y};
     if (!ReadFloats(*it, v, 2, 2)) {
         Bad(key, "[x, y]");
@@ -90,8 +134,8 @@ Vec2 Props::Vector2(const char* key, Vec2 fallback) const {
 }
 
 Vec3 Props::Vector3(const char* key, Vec3 fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     float v[3] = {fallback.x, fallback.y, fallback.z};
     if (!ReadFloats(*it, v, 2, 3)) {
         Bad(key, "[x, y] or [x, y, z]");
@@ -101,8 +145,8 @@ Vec3 Props::Vector3(const char* key, Vec3 fallback) const {
 }
 
 Color Props::Colour(const char* key, Color fallback) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return fallback;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return fallback;
     if (it->is_string()) {
         Color c = fallback;
         if (Color::Parse(it->get<std::string>().c_str(), c)) {
@@ -120,8 +164,8 @@ Color Props::Colour(const char* key, Color fallback) const {
 
 std::vector<std::string> Props::Strings(const char* key) const {
     std::vector<std::string> out;
-    const auto it = values.find(key);
-    if (it == values.end()) return out;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return out;
     if (!it->is_array()) {
         Bad(key, "an array of strings");
         return out;
@@ -138,8 +182,8 @@ std::vector<std::string> Props::Strings(const char* key) const {
 
 std::vector<float> Props::Floats(const char* key) const {
     std::vector<float> out;
-    const auto it = values.find(key);
-    if (it == values.end()) return out;
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return out;
     if (!it->is_array()) {
         Bad(key, "an array of numbers");
         return out;
@@ -155,13 +199,13 @@ std::vector<float> Props::Floats(const char* key) const {
 }
 
 Props Props::Child(const char* key) const {
-    const auto it = values.find(key);
-    if (it == values.end()) return Props(EmptyObject(), file, pointer + "/" + key);
+    const nlohmann::json* it = Find(key);
+    if (it == nullptr) return Props(EmptyObject(), File(), Pointer() + "/" + key);
     if (!it->is_object()) {
         Bad(key, "an object");
-        return Props(EmptyObject(), file, pointer + "/" + key);
+        return Props(EmptyObject(), File(), Pointer() + "/" + key);
     }
-    return Props(*it, file, pointer + "/" + key);
+    return Props(*it, File(), Pointer() + "/" + key);
 }
 
 } // namespace rt

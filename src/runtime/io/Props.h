@@ -4,21 +4,49 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rt {
+
+// The keys of one JSON object, listed once (when a template is read), so that a component reading
+// a dozen properties for every instance does not walk the object's string-keyed tree each time.
+class PropIndex {
+public:
+    PropIndex() = default;
+    explicit PropIndex(const nlohmann::json& object);
+
+    // The value under key, or null.
+    const nlohmann::json* Find(const char* key) const;
+
+private:
+    // A key's length and first eight bytes tell most keys apart; only longer keys that agree
+    // on both reach a byte compare of the rest.
+    struct Key {
+        uint64_t head;
+        size_t length;
+        const char* text;
+        const nlohmann::json* value;
+    };
+    static uint64_t Head(const char* text, size_t length);
+
+    std::vector<Key> keys;
+};
 
 // A component's properties in a template, with the place they came from, so that a bad value is
 // reported as "<file>: <json pointer>: expected <what>" and the default is kept.
 class Props {
 public:
     Props(const nlohmann::json& values, std::string file, std::string pointer);
+    // Reads through a ready index of values. The index, file and pointer are not copied: they must
+    // outlive these props (a template's own parts do).
+    Props(const nlohmann::json& values, const PropIndex& index, const std::string& file, const std::string& pointer);
 
     bool Has(const char* key) const;
     const nlohmann::json& Raw() const { return values; }
-    const std::string& File() const { return file; }
-    const std::string& Pointer() const { return pointer; }
+    const std::string& File() const { return fileRef != nullptr ? *fileRef : file; }
+    const std::string& Pointer() const { return pointerRef != nullptr ? *pointerRef : pointer; }
 
     float Float(const char* key, float fallback) const;
     int Int(const char* key, int fallback) const;
@@ -37,9 +65,14 @@ public:
     void Bad(const char* key, const char* expected) const;
 
 private:
+    const nlohmann::json* Find(const char* key) const;
+
     const nlohmann::json& values;
+    const PropIndex* index = nullptr;
     std::string file;
     std::string pointer;
+    const std::string* fileRef = nullptr;      // set instead of file and pointer by the indexed form
+    const std::string* pointerRef = nullptr;
 };
 
 } // namespace rt

@@ -86,60 +86,138 @@ std::string CheckNode(const nlohmann::json& node, const std::string& pointer, in
     return {};
 }
 
-Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
-    if (!node.contains(key)) {
-        return fallback;
-    }
-    const auto& v = node[key];
-    return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
-}
+// A transform field as written: absent, [x, y] (z kept from the node) or [x, y, z].
+struct VecField {
+    Vec3 value;
+    unsigned char size = 0;
 
-void ApplyNodeFields(Node& n, const nlohmann::json& node) {
-    if (node.contains("name")) n.name = node["name"].get<std::string>();
-    if (node.contains("tag")) n.tag = node["tag"].get<std::string>();
-    if (node.contains("layer")) n.layer = node["layer"].get<int>();
-    n.SetLocalPosition(ReadVec3(node, "position", n.LocalPosition()));
-    n.SetLocalEuler(ReadVec3(node, "euler", n.LocalEuler()));
-    n.SetLocalScale(ReadVec3(node, "scale", n.LocalScale()));
-}
-
-Node* Build(Scene& scene, Node* parent, const nlohmann::json& node, const std::string& file, const std::string& pointer,
-            int depth) {
-    if (node.contains("template")) {
-        const std::string ref = node["template"].get<std::string>();
-        const size_t slash = ref.rfind('/');
-        std::shared_ptr<Template> nested = depth < 16 ? ResolverRef()(ref.substr(0, slash), ref.substr(slash + 1)) : nullptr;
-        if (!nested) {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/template: no template \"%s\"", file.c_str(), pointer.c_str(), ref.c_str());
-            return nullptr;
-        }
-        Node* n = Build(scene, parent, nested->root, nested->file, "", depth + 1);
-        if (n != nullptr) {
-            ApplyNodeFields(*n, node);
-            if (node.contains("active")) n->SetActive(node["active"].get<bool>());
-        }
-        return n;
+    void Read(const nlohmann::json& node, const char* key) {
+        if (!node.contains(key)) return;
+        const auto& v = node[key];
+        size = static_cast<unsigned char>(v.size());
+        value = {v[0].get<float>(), v[1].get<float>(), size > 2 ? v[2].get<float>() : 0.0f};
     }
-    Node* n = scene.CreateNode(node.value("name", std::string("Node")), parent);
-    ApplyNodeFields(*n, node);
-    if (node.contains("active")) n->SetActive(node["active"].get<bool>());
-    if (node.contains("components")) {
-        const auto& comps = node["components"];
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* c = n->AddComponent(comps[i]["type"].get<std::string>());
-            if (c != nullptr) {
-                c->Load(Props(comps[i], file, pointer + "/components/" + std::to_string(i)));
+    Vec3 Or(const Vec3& current) const {
+        return size == 0 ? current : Vec3(value.x, value.y, size > 2 ? value.z : current.z);
+    }
+};
+
+struct ComponentPart {
+    const ComponentRegistry::Entry* type = nullptr;
+    const nlohmann::json* values = nullptr;
+    PropIndex index;
+    std::string pointer;   // "/children/0/components/1", for messages about bad values
+};
+
+} // namespace
+
+// One node of the tree, read once from the document.
+struct Template::Part {
+    std::string name = "Node";
+    std::string tag;
+    int layer = 0;
+    bool hasName = false;
+    bool hasTag = false;
+    bool hasLayer = false;
+    signed char active = -1;   // -1: not given
+    VecField position;
+    VecField euler;
+    VecField scale;
+    std::string nestedFolder;  // a { "template": "Folder/Name" } node, when not empty
+    std::string nestedName;
+    std::string nestedRef;
+    std::string pointer;
+    std::vector<ComponentPart> components;
+    std::vector<Part> children;
+
+    void Read(const nlohmann::json& node, const std::string& at) {
+        pointer = at;
+        if (node.contains("template")) {
+            nestedRef = node["template"].get<std::string>();
+            const size_t slash = nestedRef.rfind('/');
+            nestedFolder = nestedRef.substr(0, slash);
+            nestedName = nestedRef.substr(slash + 1);
+        }
+        if (node.contains("name")) {
+            hasName = true;
+            name = node["name"].get<std::string>();
+        }
+        if (node.contains("tag")) {
+            hasTag = true;
+            tag = node["tag"].get<std::string>();
+        }
+        if (node.contains("layer")) {
+            hasLayer = true;
+            layer = node["layer"].get<int>();
+        }
+        if (node.contains("active")) active = node["active"].get<bool>() ? 1 : 0;
+        position.Read(node, "position");
+        euler.Read(node, "euler");
+        scale.Read(node, "scale");
+        if (!nestedRef.empty()) {
+            return;   // the nested tree brings its own components and children
+        }
+        if (node.contains("components")) {
+            const auto& comps = node["components"];
+            components.resize(comps.size());
+            for (size_t i = 0; i < comps.size(); ++i) {
+                ComponentPart& c = components[i];
+                c.type = ComponentRegistry::Find(comps[i]["type"].get<std::string>());
+                c.values = &comps[i];
+                c.index = PropIndex(comps[i]);
+                c.pointer = at + "/components/" + std::to_string(i);
+            }
+        }
+        if (node.contains("children")) {
+            const auto& list = node["children"];
+            children.resize(list.size());
+            for (size_t i = 0; i < list.size(); ++i) {
+                children[i].Read(list[i], at + "/children/" + std::to_string(i));
             }
         }
     }
-    if (node.contains("children")) {
-        const auto& children = node["children"];
-        for (size_t i = 0; i < children.size(); ++i) {
-            Build(scene, n, children[i], file, pointer + "/children/" + std::to_string(i), depth);
+
+    void ApplyFields(Node& n) const {
+        if (hasName) n.name = name;
+        if (hasTag) n.tag = tag;
+        if (hasLayer) n.layer = layer;
+        n.SetLocalPosition(position.Or(n.LocalPosition()));
+        n.SetLocalEuler(euler.Or(n.LocalEuler()));
+        n.SetLocalScale(scale.Or(n.LocalScale()));
+        if (active >= 0) n.SetActive(active != 0);
+    }
+};
+
+Template::Template() = default;
+Template::~Template() = default;
+
+Node* Template::Build(Scene& scene, Node* parent, const Part& part, int depth) const {
+    if (!part.nestedRef.empty()) {
+        std::shared_ptr<Template> nested = depth < 16 ? ResolverRef()(part.nestedFolder, part.nestedName) : nullptr;
+        if (!nested) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/template: no template \"%s\"", file.c_str(), part.pointer.c_str(),
+                         part.nestedRef.c_str());
+            return nullptr;
         }
+        Node* n = nested->Build(scene, parent, *nested->root, depth + 1);
+        if (n != nullptr) {
+            part.ApplyFields(*n);
+        }
+        return n;
+    }
+    Node* n = scene.CreateNode(part.name, parent);
+    part.ApplyFields(*n);
+    n->Reserve(part.children.size(), part.components.size());
+    for (const ComponentPart& c : part.components) {
+        n->AddComponent(*c.type)->Load(Props(*c.values, c.index, file, c.pointer));
+    }
+    for (const Part& child : part.children) {
+        Build(scene, n, child, depth);
     }
     return n;
 }
+
+namespace {
 
 std::shared_ptr<Resource> LoadTemplateFile(const std::string& file) {
     std::string text;
@@ -164,8 +242,10 @@ std::shared_ptr<Template> Template::FromText(const std::string& text, const std:
         return nullptr;
     }
     auto result = std::make_shared<Template>();
-    result->root = std::move(doc);
+    result->document = std::move(doc);
     result->file = file;
+    result->root = std::make_unique<Part>();
+    result->root->Read(result->document, "");
     return result;
 }
 
@@ -175,7 +255,7 @@ void Template::SetResolver(Resolver resolver) {
 
 Node* Template::Instantiate(Scene& scene, Node* parent) const {
     scene.BeginBatch();
-    Node* n = Build(scene, parent, root, file, "", 0);
+    Node* n = Build(scene, parent, *root, 0);
     scene.EndBatch();
     return n;
 }
