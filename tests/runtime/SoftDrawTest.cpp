@@ -259,4 +259,38 @@ TEST(DirtyRegion, WhatChangedBetweenTwoFrames) {
     }
 }
 
+// The camera glides two pixels: the backdrop and the clear follow the scroll, a label fixed on
+// the screen does not, so it is drawn again where it is and where its old pixels went.
+TEST(DirtyRegion, AScrollMovesThePixelsAndRedrawsWhatStays) {
+    using Scroll = rt::DrawRecord::Scroll;
+    const auto moving = [](uint64_t shape, SDL_Point place, SDL_Rect bounds) {
+        return rt::DrawRecord{shape * 31 + static_cast<uint64_t>(place.x), bounds, Scroll::Moves, shape, place};
+    };
+    const rt::DrawRecord clear{1, {0, 0, 100, 100}, Scroll::Everywhere, 1, {}};
+    const std::vector<rt::DrawRecord> before{clear, moving(2, {-100, 0}, {0, 0, 100, 100}),
+                                             moving(3, {10, 10}, {10, 10, 20, 5})};
+    const std::vector<rt::DrawRecord> now{clear, moving(2, {-102, 0}, {0, 0, 100, 100}),
+                                          moving(3, {10, 10}, {10, 10, 20, 5})};
+    rt::DirtyRegion region;
+    region.Compute(before, now, 100, 100, true);
+    EXPECT_FALSE(region.whole);
+    EXPECT_EQ(region.shift.x, -2);
+    EXPECT_EQ(region.shift.y, 0);
+    for (const SDL_Rect& r : {SDL_Rect{98, 0, 2, 100}, SDL_Rect{10, 10, 20, 5}, SDL_Rect{8, 10, 20, 5}}) {
+        bool inside = false;
+        for (const SDL_Rect& d : region.rects) {
+            SDL_Rect both;
+            inside = inside || (SDL_IntersectRect(&r, &d, &both) && SDL_RectEquals(&both, &r));
+        }
+        EXPECT_TRUE(inside) << r.x << "," << r.y;
+    }
+    long long covered = 0;
+    for (const SDL_Rect& d : region.rects) covered += static_cast<long long>(d.w) * d.h;
+    EXPECT_LT(covered, 100 * 100 / 4);
+    // A target that cannot scroll draws it whole: the backdrop moved.
+    region.Compute(before, now, 100, 100, false);
+    EXPECT_TRUE(region.whole);
+    EXPECT_EQ(region.shift.x, 0);
+}
+
 } // namespace

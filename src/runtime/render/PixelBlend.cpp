@@ -1,5 +1,6 @@
 #include "runtime/render/PixelBlend.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -178,6 +179,24 @@ void CopyRows(const void* picture, int picturePitch, void* target, int targetPit
     for (int y = 0; y < h; ++y) {
         std::memcpy(dst + static_cast<ptrdiff_t>(y) * targetPitch, src + static_cast<ptrdiff_t>(y) * picturePitch,
                     static_cast<size_t>(w) * 4);
+    }
+}
+
+void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy) {
+    if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) {
+        return;
+    }
+    auto* base = static_cast<Uint8*>(pixels);
+    const size_t run = static_cast<size_t>(w - std::abs(dx)) * 4;
+    const ptrdiff_t from = dx < 0 ? -dx * 4 : 0;
+    const ptrdiff_t to = dx > 0 ? dx * 4 : 0;
+    // Rows taken from below are moved top down, rows taken from above bottom up, so no row is
+    // overwritten before it has moved.
+    const int rows = h - std::abs(dy);
+    for (int i = 0; i < rows; ++i) {
+        const int y = dy > 0 ? h - 1 - i : i;
+        std::memmove(base + static_cast<ptrdiff_t>(y) * pitch + to, base + static_cast<ptrdiff_t>(y - dy) * pitch + from,
+                     run);
     }
 }
 

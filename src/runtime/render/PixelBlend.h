@@ -25,4 +25,8 @@ void BlendRows(const void* picture, int picturePitch, void* target, int targetPi
 // Copies `w` × `h` 32-bit pixels row by row.
 void CopyRows(const void* picture, int picturePitch, void* target, int targetPitch, int w, int h);
 
+// Moves the pixels of a `w` × `h` 32-bit target by (dx, dy): what moves past an edge is lost, and
+// what is uncovered at the other keeps what it held.
+void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy);
+
 } // namespace rt

@@ -165,8 +165,11 @@ void Renderer::EndFrame() {
 
 void Renderer::DrawRecorded() {
     bool whole = drawWhole || width != lastWidth || height != lastHeight;
+    // Scrolling moves the target's pixels, which needs them at hand and of the target's size.
+    const bool mayScroll = pixels != nullptr && !SDL_MUSTLOCK(pixels) && pixels->w == width && pixels->h == height &&
+                           pixels->format->BytesPerPixel == 4;
     if (!whole) {
-        dirty.Compute(lastRecords, records, width, height);
+        dirty.Compute(lastRecords, records, width, height, mayScroll);
         whole = dirty.whole;
     }
     lastDrawnPixels = 0;
@@ -174,6 +177,10 @@ void Renderer::DrawRecorded() {
         DrawArea({0, 0, width, height});
         lastDrawnPixels = static_cast<long long>(width) * height;
     } else {
+        if (dirty.shift.x != 0 || dirty.shift.y != 0) {
+            SDL_RenderFlush(target);
+            ScrollPixels(pixels->pixels, pixels->pitch, width, height, dirty.shift.x, dirty.shift.y);
+        }
         for (const SDL_Rect& r : dirty.rects) {
             DrawArea(r);
             lastDrawnPixels += static_cast<long long>(r.w) * r.h;
@@ -680,8 +687,32 @@ void Renderer::Submit(Command& c) {
         break;
     default: break;
     }
+    DrawRecord record{key.value, bounds};
+    // What a scroll of the whole target keeps: a clear anywhere, and a one-to-one software copy
+    // (its pixels follow its whole-pixel place) unless a clip that stays put cuts it.
+    if (c.op == Op::Clear) {
+        KeyHash shape;
+        shape.Add(c.op);
+        shape.Add(c.color);
+        record.scroll = DrawRecord::Scroll::Everywhere;
+        record.shape = shape.value;
+    } else if (c.op == Op::Copy && software && !c.clipped) {
+        const SDL_Rect whole = RoundedRect(c.dst);
+        KeyHash shape;
+        shape.Add(c.op);
+        shape.Add(c.flipX);
+        shape.Add(c.flipY);
+        shape.Add(c.id);
+        shape.Add(c.color);
+        shape.Add(c.src);
+        shape.Add(whole.w);
+        shape.Add(whole.h);
+        record.scroll = DrawRecord::Scroll::Moves;
+        record.shape = shape.value;
+        record.place = {whole.x, whole.y};
+    }
     commands.push_back(c);
-    records.push_back({key.value, bounds});
+    records.push_back(record);
 }
 
 void Renderer::Execute(const Command& c, const SDL_Rect* region) {
