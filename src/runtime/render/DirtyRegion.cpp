@@ -70,6 +70,20 @@ uint64_t PlaceBits(SDL_Point p) {
     return static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y);
 }
 
+// What a drawing is matched by when the target's pixels moved by `by` in between: a moving drawing
+// at its old place moved by the scroll, and one that stays never (its old pixels went with the
+// scroll).
+uint64_t MatchKey(const DrawRecord& d, bool earlier, SDL_Point by) {
+    if (by.x == 0 && by.y == 0) return d.key;
+    switch (d.scroll) {
+    case DrawRecord::Scroll::Everywhere: return d.shape;
+    case DrawRecord::Scroll::Moves:
+        return Mix(d.shape, PlaceBits(earlier ? SDL_Point{d.place.x + by.x, d.place.y + by.y} : d.place));
+    case DrawRecord::Scroll::Stays: break;
+    }
+    return Mix(d.key, earlier ? 1 : 2);
+}
+
 long long Covered(const std::vector<SDL_Rect>& rects) {
     long long covered = 0;
     for (const SDL_Rect& r : rects) covered += Area(r);
@@ -118,14 +132,20 @@ bool LikelyScroll(const std::vector<DrawRecord>& before, const std::vector<DrawR
 
 } // namespace
 
+bool DirtyRegion::Same(const DrawRecord& before, const DrawRecord& now, SDL_Point by) {
+    return MatchKey(before, true, by) == MatchKey(now, false, by);
+}
+
 void DirtyRegion::Compute(const std::vector<DrawRecord>& before, const std::vector<DrawRecord>& now, int width,
                           int height, bool mayScroll) {
     shift = {0, 0};
+    scroll = {0, 0};
     ComputeFor(before, now, width, height, {0, 0});
     SDL_Point by;
     if (!mayScroll || !LikelyScroll(before, now, width, height, by)) {
         return;
     }
+    scroll = by;
     const long long all = static_cast<long long>(width) * height;
     const long long still = whole ? all : Covered(rects);
     std::vector<SDL_Rect> stillRects;
@@ -145,19 +165,7 @@ void DirtyRegion::ComputeFor(const std::vector<DrawRecord>& before, const std::v
                              int height, SDL_Point by) {
     rects.clear();
     whole = false;
-    const bool scrolled = by.x != 0 || by.y != 0;
-    // What a drawing is matched by: after a scroll, a moving drawing at its old place moved by the
-    // scroll, and one that stays never (its old pixels went with the scroll).
-    const auto matchKey = [&](const DrawRecord& d, bool earlier) {
-        if (!scrolled) return d.key;
-        switch (d.scroll) {
-        case DrawRecord::Scroll::Everywhere: return d.shape;
-        case DrawRecord::Scroll::Moves:
-            return Mix(d.shape, PlaceBits(earlier ? SDL_Point{d.place.x + by.x, d.place.y + by.y} : d.place));
-        case DrawRecord::Scroll::Stays: break;
-        }
-        return Mix(d.key, earlier ? 1 : 2);
-    };
+    const auto matchKey = [&](const DrawRecord& d, bool earlier) { return MatchKey(d, earlier, by); };
     const SDL_Rect screen{0, 0, width, height};
     // Where a drawing of the frame before has its pixels now.
     const auto oldPixels = [&](const DrawRecord& d) {

@@ -36,6 +36,10 @@ struct DirtyRegion {
     std::vector<SDL_Rect> rects;
     bool whole = false;
     SDL_Point shift{0, 0};
+    SDL_Point scroll{0, 0};   // the step most moving drawings took, used for `shift` or not
+
+    // Whether `now` shows what `before` showed once the target's pixels moved by `by`.
+    static bool Same(const DrawRecord& before, const DrawRecord& now, SDL_Point by);
 
     static constexpr int kMaxRects = 8;
 

@@ -113,6 +113,7 @@ Renderer::~Renderer() {
         }
     }
     if (scratch != nullptr) SDL_DestroyTexture(scratch);
+    if (layer != nullptr) SDL_FreeSurface(layer);
 }
 
 SDL_Renderer* Renderer::Target() {
@@ -164,7 +165,8 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::DrawRecorded() {
-    bool whole = drawWhole || width != lastWidth || height != lastHeight;
+    const bool sameSize = width == lastWidth && height == lastHeight;
+    bool whole = drawWhole || !sameSize;
     // Scrolling moves the target's pixels, which needs them at hand and of the target's size.
     const bool mayScroll = pixels != nullptr && !SDL_MUSTLOCK(pixels) && pixels->w == width && pixels->h == height &&
                            pixels->format->BytesPerPixel == 4;
@@ -172,9 +174,10 @@ void Renderer::DrawRecorded() {
         dirty.Compute(lastRecords, records, width, height, mayScroll);
         whole = dirty.whole;
     }
+    UpdateLayer(!drawWhole && sameSize, mayScroll);
     lastDrawnPixels = 0;
     if (whole) {
-        DrawArea({0, 0, width, height});
+        DrawTargetArea({0, 0, width, height});
         lastDrawnPixels = static_cast<long long>(width) * height;
     } else {
         if (dirty.shift.x != 0 || dirty.shift.y != 0) {
@@ -182,7 +185,7 @@ void Renderer::DrawRecorded() {
             ScrollPixels(pixels->pixels, pixels->pitch, width, height, dirty.shift.x, dirty.shift.y);
         }
         for (const SDL_Rect& r : dirty.rects) {
-            DrawArea(r);
+            DrawTargetArea(r);
             lastDrawnPixels += static_cast<long long>(r.w) * r.h;
         }
     }
@@ -193,15 +196,116 @@ void Renderer::DrawRecorded() {
     lastHeight = height;
 }
 
+// How many leading drawings of this frame show what they showed the frame before once the target
+// moved by `by`: the clear first, then only drawings that a scroll keeps.
+size_t Renderer::StablePrefix(SDL_Point by) const {
+    const size_t n = std::min(records.size(), lastRecords.size());
+    if (n == 0 || records[0].scroll != DrawRecord::Scroll::Everywhere) {
+        return 0;
+    }
+    size_t i = 0;
+    while (i < n && records[i].scroll != DrawRecord::Scroll::Stays && DirtyRegion::Same(lastRecords[i], records[i], by)) {
+        ++i;
+    }
+    return i;
+}
+
+// Keeps the backdrop layer in step with this frame: moved with the scroll and its uncovered edges
+// drawn, or made afresh once the camera glides over a backdrop that stayed the same two frames,
+// or given up when what it holds changed.
+void Renderer::UpdateLayer(bool compared, bool mayScroll) {
+    if (!mayScroll || !compared) {
+        layerCount = 0;
+        recentPrefixes.fill(0);
+        return;
+    }
+    SDL_Point by = dirty.scroll;
+    size_t prefix = StablePrefix(by);
+    if (by.x != 0 || by.y != 0) {
+        const size_t still = StablePrefix({0, 0});
+        if (still >= prefix) {
+            prefix = still;
+            by = {0, 0};
+        }
+    }
+    const bool scrolled = by.x != 0 || by.y != 0;
+    // The layer holds only what stayed the same over the last frames: a car's shadow that moved
+    // with the camera for a frame or two must not go into it, or the layer is made again soon.
+    recentPrefixes[recentAt] = prefix;
+    recentAt = (recentAt + 1) % kRecentPrefixes;
+    size_t settled = prefix;
+    for (const size_t p : recentPrefixes) settled = std::min(settled, p);
+    // A layer made while the backdrop was still settling holds less than it could.
+    const bool grown = settled > layerCount;
+    if (layerCount > 0 && layerCount <= prefix && !grown && layer != nullptr && layer->w == width &&
+        layer->h == height) {
+        if (scrolled) {
+            ScrollPixels(layer->pixels, layer->pitch, width, height, by.x, by.y);
+            if (by.x > 0) DrawLayerArea({0, 0, by.x, height});
+            if (by.x < 0) DrawLayerArea({width + by.x, 0, -by.x, height});
+            if (by.y > 0) DrawLayerArea({0, 0, width, by.y});
+            if (by.y < 0) DrawLayerArea({0, height + by.y, width, -by.y});
+        }
+    } else {
+        layerCount = 0;
+        if (scrolled && settled >= 2) {
+            if (layer == nullptr || layer->w != width || layer->h != height ||
+                layer->format->format != pixels->format->format) {
+                if (layer != nullptr) SDL_FreeSurface(layer);
+                layer = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
+            }
+            if (layer != nullptr) {
+                layerCount = settled;
+                DrawLayerArea({0, 0, width, height});
+            }
+        }
+    }
+    if (layerFailed) {
+        layerCount = 0;
+        layerFailed = false;
+    }
+}
+
+void Renderer::DrawLayerArea(const SDL_Rect& area) {
+    if (layerCount == 0) {
+        return;
+    }
+    SDL_Surface* targetPixels = pixels;
+    pixels = layer;
+    drawingLayer = true;
+    DrawArea(area, 0, layerCount);
+    drawingLayer = false;
+    pixels = targetPixels;
+}
+
+bool Renderer::RefuseSdlInLayer() {
+    if (drawingLayer) {
+        layerFailed = true;
+    }
+    return drawingLayer;
+}
+
+void Renderer::DrawTargetArea(const SDL_Rect& area) {
+    if (layerCount > 0) {
+        const auto* from = static_cast<const Uint8*>(layer->pixels) + static_cast<ptrdiff_t>(area.y) * layer->pitch +
+                           static_cast<ptrdiff_t>(area.x) * 4;
+        if (Blit(from, layer->pitch, layer->format->format, area, false)) {
+            DrawArea(area, layerCount, commands.size());
+            return;
+        }
+    }
+    DrawArea(area, 0, commands.size());
+}
+
 // Draws the recorded frame inside `area`. What a later opaque drawing covers is not drawn: a
 // drawing wholly under one is skipped, and one crossed edge to edge by one loses that band (the
 // sky under the ground, the clear under a full-screen backdrop).
-void Renderer::DrawArea(const SDL_Rect& area) {
+void Renderer::DrawArea(const SDL_Rect& area, size_t begin, size_t end) {
     occluders.clear();
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         if (commands[i].occludes && SDL_HasIntersection(&records[i].bounds, &area)) occluders.push_back(i);
     }
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&records[i].bounds, &area, &part)) {
             continue;
@@ -314,6 +418,25 @@ SDL_Rect Renderer::PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) c
     const int y1 = std::min(whole.h, window.y + window.h + padY);
     const SDL_Rect padded{x0, y0, x1 - x0, y1 - y0};
     return static_cast<long long>(padded.w) * padded.h <= kBakedPixelsEach ? padded : window;
+}
+
+SDL_Texture* Renderer::FindBaked(const Command& command, const SDL_Rect& whole, const SDL_Rect& window,
+                                 SDL_Rect& bakedWindow) {
+    const auto it = baked.find(command.id);
+    if (it == baked.end()) {
+        return nullptr;
+    }
+    for (Baked& b : it->second) {
+        SDL_Rect inside;
+        if (b.texture != nullptr && SameRect(b.src, command.src) && b.w == whole.w && b.h == whole.h &&
+            b.flipX == command.flipX && b.flipY == command.flipY && SameColor(b.tint, command.color) &&
+            SDL_IntersectRect(&b.window, &window, &inside) && SameRect(inside, window)) {
+            b.lastUse = frame;
+            bakedWindow = b.window;
+            return b.texture;
+        }
+    }
+    return nullptr;
 }
 
 SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
@@ -731,6 +854,16 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
     if (clip != nullptr && (clip->w <= 0 || clip->h <= 0)) {
         return;
     }
+    if (drawingLayer && c.op == Op::Clear && region != nullptr) {
+        // The fill SDL's software clear makes, into the layer.
+        SDL_Rect area = *region;
+        SDL_FillRect(pixels, &area, SDL_MapRGBA(pixels->format, c.color.r, c.color.g, c.color.b, c.color.a));
+        return;
+    }
+    if (drawingLayer && c.op != Op::Copy && c.op != Op::CopyTurned) {
+        RefuseSdlInLayer();
+        return;
+    }
     switch (c.op) {
     case Op::Clear:
         SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -831,6 +964,9 @@ void Renderer::ExecuteSoftTurn(const Command& c, const SDL_Rect* limit) {
             return;
         }
     }
+    if (RefuseSdlInLayer()) {
+        return;
+    }
     SDL_Texture* piece = Scratch(area.w, area.h);
     void* into = nullptr;
     int pitch = 0;
@@ -880,6 +1016,9 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
                  c.surface->pitch, outFormat, visible, !picture->opaque)) {
             return;
         }
+        if (RefuseSdlInLayer()) {
+            return;
+        }
         SDL_SetTextureBlendMode(picture->texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         Tint(picture->texture, c.color);
         SDL_RenderCopy(target, picture->texture, &from, &visible);
@@ -888,10 +1027,16 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     const bool opaque = picture->opaque && c.color.a == 255;
     const SDL_Rect window{onScreen.x - whole.x, onScreen.y - whole.y, onScreen.w, onScreen.h};
     if (static_cast<long long>(window.w) * window.h <= kBakedPixelsEach) {
+        // A small part of a big stretch (an edge uncovered by a scroll) uses a baked copy that holds
+        // it, else is made alone: baking the whole window again for it would cost far more.
+        const SDL_Rect need{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
+        const bool small = 4LL * need.w * need.h < static_cast<long long>(window.w) * window.h;
         SDL_Rect at;
-        if (SDL_Texture* made = BakedFor(c, whole, window, opaque, at)) {
+        if (SDL_Texture* made = small ? FindBaked(c, whole, need, at) : BakedFor(c, whole, window, opaque, at)) {
             const SDL_Rect from{visible.x - whole.x - at.x, visible.y - whole.y - at.y, visible.w, visible.h};
-            if (!BlitTexture(made, from, visible, !opaque)) SDL_RenderCopy(target, made, &from, &visible);
+            if (!BlitTexture(made, from, visible, !opaque) && !RefuseSdlInLayer()) {
+                SDL_RenderCopy(target, made, &from, &visible);
+            }
             return;
         }
     }
@@ -903,6 +1048,9 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
             Blit(scratchPixels.data(), visible.w * 4, outFormat, visible, !opaque)) {
             return;
         }
+    }
+    if (RefuseSdlInLayer()) {
+        return;
     }
     SDL_Texture* piece = Scratch(visible.w, visible.h);
     void* into = nullptr;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -128,12 +129,24 @@ private:
     bool Bounds(const Command& command, SDL_Rect& out) const;
     void ApplyClip(const SDL_Rect* clip);
     void DrawRecorded();
-    void DrawArea(const SDL_Rect& area);
+    // Draws the recorded drawings [begin, end) inside `area`.
+    void DrawArea(const SDL_Rect& area, size_t begin, size_t end);
+    // Draws `area` of the target: from the backdrop layer when there is one.
+    void DrawTargetArea(const SDL_Rect& area);
+    void UpdateLayer(bool compared, bool mayScroll);
+    void DrawLayerArea(const SDL_Rect& area);
+    size_t StablePrefix(SDL_Point by) const;
+    // True when drawing into the layer, which only our own pixel work may do: the layer is then
+    // given up.
+    bool RefuseSdlInLayer();
     const Picture* PictureFor(TextureId id, SDL_Surface* surface);
     // The baked copy holding `window` of the command's stretch (its own window, relative to the
     // stretch's top left, in `bakedWindow`), or null: not asked for in an earlier frame yet.
     SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
                           SDL_Rect& bakedWindow);
+    // A baked copy made already that holds `window`, or null.
+    SDL_Texture* FindBaked(const Command& command, const SDL_Rect& whole, const SDL_Rect& window,
+                           SDL_Rect& bakedWindow);
     SDL_Rect PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) const;
     SDL_Texture* Scratch(int w, int h);
     // Pixels of `fromFormat` (`from` at the first one) copied or blended into `to` of the target's
@@ -157,6 +170,16 @@ private:
     SDL_Surface* pixels = nullptr;       // the software target's own pixels, when known
     bool windowPixels = false;           // ... taken from the window each frame
     std::vector<Uint32> scratchPixels;   // a turned or stretched part made to blend straight in
+    // The backdrop: the frame's first `layerCount` drawings (the clear, then what only scrolls with
+    // the camera) composed alone at the target's size, kept in step with the frame, so that an area
+    // drawn again starts from one opaque copy of it instead of every layer behind the cars.
+    SDL_Surface* layer = nullptr;
+    size_t layerCount = 0;               // 0: no layer this frame
+    static constexpr size_t kRecentPrefixes = 30;   // frames
+    std::array<size_t, kRecentPrefixes> recentPrefixes{};   // StablePrefix of the last frames
+    size_t recentAt = 0;
+    bool drawingLayer = false;           // Execute draws into `layer` (then `pixels` points at it)
+    bool layerFailed = false;            // a drawing of the layer could not be drawn into it
     Uint32 blendFormat = SDL_PIXELFORMAT_UNKNOWN;   // the last picture format asked about
     int blendShift = -1;                 // its alpha's place, -1: it does not blend straight in
 
