@@ -139,11 +139,18 @@ float SignedArea2(const std::vector<Vec2>& polygon) {
 }
 
 std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
+    std::vector<Vec2> hull;
+    ConvexHull(points, hull);
+    return hull;
+}
+
+void ConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull) {
     std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (points.size() < 3) {
-        return points;
+        hull = points;
+        return;
     }
-    std::vector<Vec2> hull(points.size() * 2);
+    hull.assign(points.size() * 2, Vec2{});
     size_t k = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= kFlat) --k;
@@ -154,7 +161,6 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
         hull[k++] = points[i - 1];
     }
     hull.resize(k - 1);
-    return hull;
 }
 
 std::vector<std::vector<Vec2>> ConvexDecompose(const std::vector<Vec2>& path, int maxVertices) {

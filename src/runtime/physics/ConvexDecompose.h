@@ -17,5 +17,7 @@ float SignedArea2(const std::vector<Vec2>& polygon);
 
 // The convex hull, counter-clockwise, without collinear corners.
 std::vector<Vec2> ConvexHull(std::vector<Vec2> points);
+// The same into `hull`, sorting `points` in place: for callers that keep both buffers.
+void ConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull);
 
 } // namespace rt

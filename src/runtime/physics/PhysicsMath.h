@@ -50,6 +50,10 @@ inline bool SameBits(const Affine2& x, const Affine2& y) {
     return std::memcmp(&x, &y, sizeof(Affine2)) == 0;
 }
 
+inline bool SameBits(float x, float y) {
+    return std::memcmp(&x, &y, sizeof(float)) == 0;
+}
+
 // Equal within float noise of writing poses back through the node tree.
 inline bool Near(const Affine2& x, const Affine2& y, float tolerance = 1e-4f) {
     return std::fabs(x.a - y.a) <= tolerance && std::fabs(x.b - y.b) <= tolerance &&

@@ -558,7 +558,8 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
     c.synced = false;
     const Affine2 rel = InFrame(c.fixtureBody->GetTransform(), c.GetNode()->WorldMatrix());
     c.builtRelative = rel;
-    std::vector<ColliderShape> shapes;
+    std::vector<ColliderShape>& shapes = shapeScratch;
+    shapes.clear();
     c.Shapes(shapes);
     const float axisScale = std::max(std::hypot(rel.a, rel.c), std::hypot(rel.b, rel.d));
 
@@ -582,31 +583,35 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
                 break;
             }
             case ColliderShape::Kind::Polygon: {
-                std::vector<Vec2> corners;
-                corners.reserve(shape.points.size());
+                std::vector<Vec2>& corners = cornerScratch;
+                corners.clear();
                 for (const Vec2& p : shape.points) {
                     corners.push_back(rel.Apply(p));
                 }
                 // Box2D merges corners nearer than half a slop and needs a real area: weld
                 // first so that what it gets is always a valid hull.
-                std::vector<Vec2> hull = ConvexHull(corners);
-                std::vector<b2Vec2> welded;
+                std::vector<Vec2>& hull = hullScratch;
+                ConvexHull(corners, hull);
+                std::vector<Vec2>& welded = weldScratch;
+                welded.clear();
                 for (const Vec2& p : hull) {
-                    if (welded.empty() || Vec2::Distance(FromB2(welded.back()), p) >= b2_linearSlop) {
-                        welded.push_back(ToB2(p));
+                    if (welded.empty() || Vec2::Distance(welded.back(), p) >= b2_linearSlop) {
+                        welded.push_back(p);
                     }
                 }
-                if (welded.size() > 2 && Vec2::Distance(FromB2(welded.back()), FromB2(welded.front())) < b2_linearSlop) {
+                if (welded.size() > 2 && Vec2::Distance(welded.back(), welded.front()) < b2_linearSlop) {
                     welded.pop_back();
                 }
-                std::vector<Vec2> check;
-                for (const b2Vec2& p : welded) check.push_back(FromB2(p));
                 if (welded.size() < 3 || welded.size() > static_cast<size_t>(b2_maxPolygonVertices) ||
-                    SignedArea2(check) < 1e-5f) {
+                    SignedArea2(welded) < 1e-5f) {
                     break;
                 }
+                b2Vec2 points[b2_maxPolygonVertices];
+                for (size_t i = 0; i < welded.size(); ++i) {
+                    points[i] = ToB2(welded[i]);
+                }
                 b2PolygonShape polygon;
-                polygon.Set(welded.data(), static_cast<int32>(welded.size()));
+                polygon.Set(points, static_cast<int32>(welded.size()));
                 def.shape = &polygon;
                 c.fixtures.push_back(c.fixtureBody->CreateFixture(&def));
                 break;
@@ -673,7 +678,14 @@ void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
         DestroyJoint(j);
     };
 
-    Rigidbody2D* wheel = node->GetComponent<Rigidbody2D>();
+    // The wheel's body, kept like a collider's (see BodyAbove).
+    const uint64_t stamp = scene.HierarchyStamp();
+    if (!j.wheelKnown || j.wheelStamp != stamp || (j.wheelBody != nullptr && j.wheelBody->IsDestroyed())) {
+        j.wheelBody = node->GetComponent<Rigidbody2D>();
+        j.wheelStamp = stamp;
+        j.wheelKnown = true;
+    }
+    Rigidbody2D* wheel = j.wheelBody;
     if (wheel == nullptr) {
         problem("its node has no Rigidbody2D");
         return;
@@ -709,8 +721,13 @@ void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
         j.connectedAnchorKnown = true;
     }
     const Vec2 connectedWorld = chassisNode != nullptr ? chassisNode->TransformPoint(j.connectedAnchor) : j.connectedAnchor;
-    const float angle = j.suspension.angle * kDegToRad;
-    const Vec2 axisLocal{std::cos(angle), std::sin(angle)};
+    if (!j.axisKnown || !SameBits(j.axisAngle, j.suspension.angle)) {
+        const float angle = j.suspension.angle * kDegToRad;
+        j.axisLocal = Vec2{std::cos(angle), std::sin(angle)};
+        j.axisAngle = j.suspension.angle;
+        j.axisKnown = true;
+    }
+    const Vec2 axisLocal = j.axisLocal;
     Vec2 axisWorld = chassisNode != nullptr ? chassisNode->WorldMatrix().ApplyVector(axisLocal).Normalized() : axisLocal;
     if (axisWorld.LengthSquared() == 0.0f) {
         axisWorld = axisLocal;

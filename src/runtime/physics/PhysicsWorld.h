@@ -17,6 +17,7 @@ class b2World;
 namespace rt {
 
 class Collider2D;
+struct ColliderShape;
 class PhysicsDebugDraw;
 class Rigidbody2D;
 class WheelJoint2D;
@@ -176,6 +177,11 @@ private:
     uint64_t endedAtReports = 0;
     std::vector<Report> reports;                // scratch of SendReports
     std::vector<b2Fixture*> found;              // scratch of CollectStaticTriggers
+    // Scratch of BuildFixtures: a new shot builds its shapes without allocating.
+    std::vector<ColliderShape> shapeScratch;
+    std::vector<Vec2> cornerScratch;
+    std::vector<Vec2> hullScratch;
+    std::vector<Vec2> weldScratch;
     // Relative velocity when a contact began, this step, in the order they began (few a step).
     std::vector<std::pair<uint64_t, Vec2>> approach;
     uint32_t ignoredLayers[32] = {};            // bit j of [i]: layers i and j do not meet

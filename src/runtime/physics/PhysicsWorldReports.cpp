@@ -65,6 +65,22 @@ void PhysicsWorld::AddPair(Pairs& pairs, uint64_t key, const Pair& pair) {
 }
 
 void PhysicsWorld::SortPairs(Pairs& pairs) {
+    // Box2D keeps its contacts in the same order step to step, often already by key or the
+    // other way round (a new contact goes to the front). Strictly ordered: nothing equal, so
+    // nothing to keep in place.
+    bool rising = true;
+    bool falling = true;
+    for (size_t i = 1; i < pairs.size() && (rising || falling); ++i) {
+        rising = rising && pairs[i - 1].first < pairs[i].first;
+        falling = falling && pairs[i - 1].first > pairs[i].first;
+    }
+    if (rising) {
+        return;
+    }
+    if (falling) {
+        std::reverse(pairs.begin(), pairs.end());
+        return;
+    }
     // By (key, place): equal keys keep the order they came in, and each pair is copied once,
     // into a buffer kept from step to step.
     sortKeys.clear();

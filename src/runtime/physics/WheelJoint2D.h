@@ -4,6 +4,7 @@
 #include "runtime/core/Handle.h"
 #include "runtime/core/Math.h"
 
+#include <cstdint>
 #include <string>
 
 class b2Joint;
@@ -117,6 +118,14 @@ private:
     float springMassA = -1.0f;
     float springMassB = -1.0f;
     bool reported = false;                  // a setup problem was printed once
+    // The wheel's Rigidbody2D as of hierarchy stamp `wheelStamp`, and the suspension axis in
+    // the chassis frame for `axisAngle`: the step looks at the joint every time.
+    Rigidbody2D* wheelBody = nullptr;
+    uint64_t wheelStamp = 0;
+    bool wheelKnown = false;
+    float axisAngle = 0.0f;
+    Vec2 axisLocal;
+    bool axisKnown = false;
 };
 
 } // namespace rt
