@@ -11,6 +11,7 @@
 #include <vector>
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 class b2World;
 
@@ -127,8 +128,6 @@ private:
     static const Pair* FindPair(const Pairs& pairs, uint64_t key);
     // Adds `pair` under `key` unless the key is there already (the first to say it wins).
     static void AddPair(Pairs& pairs, uint64_t key, const Pair& pair);
-    // Sorts pairs appended in any order by key; of equal keys the first appended stays.
-    void SortPairs(Pairs& pairs);
 
     static uint64_t Key(uint32_t idA, uint32_t idB);
 
@@ -169,8 +168,9 @@ private:
     uint32_t nextColliderId = 1;
     Pairs touching;
     Pairs current;                              // scratch of SendReports
-    Pairs sorted;                               // scratch of SortPairs
-    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;   // scratch of SortPairs
+    // Scratch of CollectPairs: the touching contacts and their (key, place) in key order.
+    std::vector<b2Contact*> contactScratch;
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;
     // Counts the times pairs were taken out of `touching` other than by a step; while it stays
     // at its value of the last step, every pair of that step is still touching.
     uint64_t pairsEnded = 0;

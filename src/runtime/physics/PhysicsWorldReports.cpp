@@ -64,58 +64,51 @@ void PhysicsWorld::AddPair(Pairs& pairs, uint64_t key, const Pair& pair) {
     }
 }
 
-void PhysicsWorld::SortPairs(Pairs& pairs) {
-    // Box2D keeps its contacts in the same order step to step, often already by key or the
-    // other way round (a new contact goes to the front). Strictly ordered: nothing equal, so
-    // nothing to keep in place.
-    bool rising = true;
-    bool falling = true;
-    for (size_t i = 1; i < pairs.size() && (rising || falling); ++i) {
-        rising = rising && pairs[i - 1].first < pairs[i].first;
-        falling = falling && pairs[i - 1].first > pairs[i].first;
-    }
-    if (rising) {
-        return;
-    }
-    if (falling) {
-        std::reverse(pairs.begin(), pairs.end());
-        return;
-    }
-    // By (key, place): equal keys keep the order they came in, and each pair is copied once,
-    // into a buffer kept from step to step.
-    sortKeys.clear();
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        sortKeys.emplace_back(pairs[i].first, static_cast<uint32_t>(i));
-    }
-    std::sort(sortKeys.begin(), sortKeys.end());
-    sorted.clear();
-    for (const auto& [key, at] : sortKeys) {
-        if (sorted.empty() || sorted.back().first != key) {
-            sorted.push_back(pairs[at]);
-        }
-    }
-    pairs.swap(sorted);
-}
-
-// Appended in Box2D's contact order and sorted once; where two fixture pairs of the same two
-// colliders touch, the first in that order speaks for them.
+// Where two fixture pairs of the same two colliders touch, the first in Box2D's contact order
+// speaks for them. The touching contacts are put in key order first, through (key, place) so
+// that equal keys keep that order, and only the pair that speaks is worked out. Box2D keeps its
+// list in the same order step to step, often already by key or the other way round (a new
+// contact goes to the front); strictly ordered, nothing is equal and nothing need be sorted.
 void PhysicsWorld::CollectPairs(Pairs& out) {
+    contactScratch.clear();
+    sortKeys.clear();
     for (b2Contact* contact = world->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
         if (!contact->IsTouching()) {
             continue;
         }
+        const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+        const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+        if (ca == nullptr || cb == nullptr || ca == cb) {
+            continue;
+        }
+        sortKeys.emplace_back(Key(ca->id, cb->id), static_cast<uint32_t>(contactScratch.size()));
+        contactScratch.push_back(contact);
+    }
+    bool rising = true;
+    bool falling = true;
+    for (size_t i = 1; i < sortKeys.size() && (rising || falling); ++i) {
+        rising = rising && sortKeys[i - 1].first < sortKeys[i].first;
+        falling = falling && sortKeys[i - 1].first > sortKeys[i].first;
+    }
+    if (falling && !rising) {
+        std::reverse(sortKeys.begin(), sortKeys.end());
+    } else if (!rising) {
+        std::sort(sortKeys.begin(), sortKeys.end());
+    }
+
+    for (const auto& [key, at] : sortKeys) {
+        if (!out.empty() && out.back().first == key) {
+            continue;
+        }
+        b2Contact* contact = contactScratch[at];
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         Collider2D* ca = ColliderOf(fa);
         Collider2D* cb = ColliderOf(fb);
-        if (ca == nullptr || cb == nullptr || ca == cb) {
-            continue;
-        }
-        const uint64_t key = Key(ca->id, cb->id);
         const bool swap = ca->id > cb->id;
         Collider2D* low = swap ? cb : ca;
         Collider2D* high = swap ? ca : cb;
-        Pair pair;
+        Pair& pair = out.emplace_back(key, Pair{}).second;
         pair.a = low;
         pair.b = high;
         pair.bodyA = low->attached;
@@ -138,9 +131,7 @@ void PhysicsWorld::CollectPairs(Pairs& out) {
             pair.relativeVelocity =
                 FromB2(highBody->GetLinearVelocityFromWorldPoint(p) - lowBody->GetLinearVelocityFromWorldPoint(p));
         }
-        out.emplace_back(key, pair);
     }
-    SortPairs(out);
 }
 
 // Box2D makes no contacts between bodies of which neither is dynamic, but a trigger moved by
