@@ -1,5 +1,6 @@
 #include "game/battle/weapons/LightningWeapons.h"
 
+#include "game/app/ResourcesManager.h"
 #include "game/battle/weapons/BoltLine.h"
 #include "game/battle/weapons/RangedKit.h"
 #include "game/battle/weapons/WeaponKit.h"
@@ -19,9 +20,11 @@ namespace {
 
 constexpr float kStrikeLife = 1.0f;   // s the bolt and the spark stay
 
-// Read from disk each time rather than through the cache, as the strike effects always were.
+// The template is read once and kept (a strike every beat read and parsed it from disk).
 rt::Node* MakeStrikeEffect(const char* name, rt::Scene& scene, rt::Node* parent) {
-    const auto model = rt::Resources::Load<rt::Template>("Effect", name);
+    ResourcesManager* cache = ResourcesManager::Initial();
+    const auto model = cache != nullptr ? cache->LoadRes<rt::Template>("Effect", name)
+                                        : rt::Resources::Load<rt::Template>("Effect", name);
     if (model == nullptr) {
         return nullptr;
     }
