@@ -365,6 +365,21 @@ TEST_F(CoreScene, HandlesSeeTheEndOfComponents) {
     EXPECT_TRUE(n->Components().empty());
 }
 
+TEST_F(CoreScene, ComponentsFreedBeforeTheirFirstFrameNeverStart) {
+    Step();
+    rt::Node* gone = scene->CreateNode("Gone");
+    rt::Node* kept = scene->CreateNode("Kept");
+    Add(gone, "g");
+    Add(kept, "k");
+    scene->Destroy(gone);
+    scene->FlushDestroys();   // freed while both wait for their Start
+    Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "g.Start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "g.OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.Update"), 1);
+}
+
 TEST(Random, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
     rt::Random::InitState(42);
     std::vector<int> first;

@@ -13,15 +13,22 @@ struct LifeToken {
 // Base of nodes and components: anything a handle may point at.
 class Object {
 public:
-    Object() : lifeToken(std::make_shared<LifeToken>()) {}
-    virtual ~Object() { lifeToken->alive = false; }
+    Object() = default;
+    virtual ~Object() {
+        if (lifeToken) lifeToken->alive = false;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::shared_ptr<LifeToken>& Token() const { return lifeToken; }
+    // Made on first ask (main thread only): most nodes and components are never watched, and a
+    // token is an allocation each.
+    const std::shared_ptr<LifeToken>& Token() const {
+        if (!lifeToken) lifeToken = std::make_shared<LifeToken>();
+        return lifeToken;
+    }
 
 private:
-    std::shared_ptr<LifeToken> lifeToken;
+    mutable std::shared_ptr<LifeToken> lifeToken;
 };
 
 // A reference that may outlive its target: Get() is null once the target is destroyed.

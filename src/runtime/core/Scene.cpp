@@ -99,19 +99,26 @@ void Scene::EndBatch() {
     if (--batchDepth > 0) {
         return;
     }
-    std::vector<Handle<Component>> pending;
+    std::vector<Entry> pending;
     pending.swap(batchAwake);
-    for (const Handle<Component>& h : pending) {
-        if (Component* c = h.Get(); c != nullptr && !c->destroyed && !c->awoken) {
+    for (const Entry& e : pending) {
+        if (Component* c = Alive(e); c != nullptr && !c->destroyed && !c->awoken) {
             c->awoken = true;
             c->Awake();
         }
     }
-    for (const Handle<Component>& h : pending) {
-        if (Component* c = h.Get(); c != nullptr && c->IsActiveAndEnabled()) {
+    for (const Entry& e : pending) {
+        if (Component* c = Alive(e); c != nullptr && c->IsActiveAndEnabled()) {
             Activate(c);
         }
     }
+}
+
+Component* Scene::Alive(const Entry& entry) const {
+    const auto at = std::lower_bound(components.begin(), components.end(), entry.order,
+                                     [](const Entry& e, uint64_t o) { return e.order < o; });
+    return at != components.end() && at->order == entry.order && at->component == entry.component ? entry.component
+                                                                                                  : nullptr;
 }
 
 void Scene::Register(Component* component) {
@@ -120,7 +127,7 @@ void Scene::Register(Component* component) {
     ++liveComponents;
     TouchHierarchy();
     if (batchDepth > 0) {
-        batchAwake.emplace_back(component);
+        batchAwake.push_back({component->order, component});
         return;
     }
     component->awoken = true;
@@ -140,7 +147,7 @@ void Scene::Activate(Component* component) {
     Enlist(lateCalls, component);
     component->OnEnable();
     if (!component->started) {
-        pendingStart.emplace_back(component);
+        pendingStart.push_back({component->order, component});
     }
 }
 
@@ -222,7 +229,7 @@ void Scene::ForEachLive(CallList& list, F&& call) {
 void Scene::RunStarts() {
     // Start may add components that need starting too; they are taken in the same pass.
     for (size_t i = 0; i < pendingStart.size(); ++i) {
-        Component* c = pendingStart[i].Get();
+        Component* c = Alive(pendingStart[i]);
         if (c == nullptr || c->started || !c->IsActiveAndEnabled()) {
             continue;
         }
@@ -320,6 +327,7 @@ void Scene::FreeComponent(Component* component) {
 }
 
 void Scene::FlushDestroys() {
+    std::vector<Node*> order;   // one subtree at a time, its room kept for the next
     // OnDestroy may destroy more; keep going until nothing is pending.
     while (!destroyComponents.empty() || !destroyNodes.empty()) {
         std::vector<Handle<Component>> comps;
@@ -341,7 +349,7 @@ void Scene::FlushDestroys() {
                 continue;
             }
             // OnDestroy for the whole subtree, parents first, before anything is freed.
-            std::vector<Node*> order{n};
+            order.assign(1, n);
             for (size_t i = 0; i < order.size(); ++i) {
                 for (const auto& child : order[i]->children) {
                     order.push_back(child.get());
@@ -361,7 +369,7 @@ void Scene::FlushDestroys() {
             }
         }
     }
-    std::erase_if(pendingStart, [](const Handle<Component>& h) { return h.Get() == nullptr; });
+    std::erase_if(pendingStart, [this](const Entry& e) { return Alive(e) == nullptr; });
     if (freedEntries * 4 > components.size()) {
         std::erase_if(components, [](const Entry& e) { return e.component == nullptr; });
         freedEntries = 0;

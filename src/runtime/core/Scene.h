@@ -115,6 +115,9 @@ private:
         bool stale = false;          // holds entries that are no longer called
     };
 
+    // The entry's component while the scene still holds it under that rank, else null: a check
+    // of the scene's own lists that needs no life token.
+    Component* Alive(const Entry& entry) const;
     void Register(Component* component);
     void Activate(Component* component);     // became active and enabled
     void Deactivate(Component* component);   // stopped being active or enabled
@@ -136,13 +139,13 @@ private:
     CallList fixedCalls{Component::kLacksFixedUpdate, {}};
     CallList updateCalls{Component::kLacksUpdate, {}};
     CallList lateCalls{Component::kLacksLateUpdate, {}};
-    std::vector<Handle<Component>> pendingStart;
+    std::vector<Entry> pendingStart;
     std::vector<Handle<Node>> destroyNodes;
     std::vector<Handle<Component>> destroyComponents;
     Scheduler scheduler;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     std::unordered_map<std::type_index, SceneSystem*> systemIndex;
-    std::vector<Handle<Component>> batchAwake;
+    std::vector<Entry> batchAwake;
     int batchDepth = 0;
     bool clearing = false;
 };
