@@ -196,23 +196,46 @@ void Renderer::DrawRecorded() {
     lastHeight = height;
 }
 
-// How many leading drawings of this frame show what they showed the frame before once the target
-// moved by `by`: the clear first, then only drawings that a scroll keeps.
-size_t Renderer::StablePrefix(SDL_Point by) const {
-    const size_t n = std::min(records.size(), lastRecords.size());
-    if (n == 0 || records[0].scroll != DrawRecord::Scroll::Everywhere) {
-        return 0;
+// Follows the frame before's leading drawings, up to `limit` of them, into this frame once the
+// target moved by `by`: each must show the same again, or have moved wholly off the target, and
+// only a drawing that just came in at the uncovered edges may come in between. Stops at the first
+// that does neither, and at one whose pixels do not follow a scroll. Returns how many of the frame
+// before's and of this frame's were followed.
+std::pair<size_t, size_t> Renderer::Follow(SDL_Point by, size_t limit) const {
+    const SDL_Rect screen{0, 0, width, height};
+    const auto gone = [&](const DrawRecord& d) {
+        const SDL_Rect moved{d.bounds.x + by.x, d.bounds.y + by.y, d.bounds.w, d.bounds.h};
+        return (by.x != 0 || by.y != 0) && !SDL_HasIntersection(&moved, &screen);
+    };
+    const auto cameIn = [&](const DrawRecord& d) {
+        const SDL_Rect& b = d.bounds;
+        return (by.x > 0 && b.x + b.w <= by.x) || (by.x < 0 && b.x >= width + by.x) ||
+               (by.y > 0 && b.y + b.h <= by.y) || (by.y < 0 && b.y >= height + by.y);
+    };
+    size_t i = 0, j = 0;
+    if (records.empty() || lastRecords.empty() || records[0].scroll != DrawRecord::Scroll::Everywhere) {
+        return {0, 0};
     }
-    size_t i = 0;
-    while (i < n && records[i].scroll != DrawRecord::Scroll::Stays && DirtyRegion::Same(lastRecords[i], records[i], by)) {
-        ++i;
+    limit = std::min(limit, lastRecords.size());
+    while (i < limit) {
+        const bool follows = j < records.size() && records[j].scroll != DrawRecord::Scroll::Stays;
+        if (follows && DirtyRegion::Same(lastRecords[i], records[j], by)) {
+            ++i;
+            ++j;
+        } else if (gone(lastRecords[i])) {
+            ++i;
+        } else if (follows && cameIn(records[j])) {
+            ++j;
+        } else {
+            break;
+        }
     }
-    return i;
+    return {i, j};
 }
 
 // Keeps the backdrop layer in step with this frame: moved with the scroll and its uncovered edges
-// drawn, or made afresh once the camera glides over a backdrop that stayed the same two frames,
-// or given up when what it holds changed.
+// drawn, or made afresh once the camera glides over a backdrop that stayed the same a while, or
+// given up when what it holds changed.
 void Renderer::UpdateLayer(bool compared, bool mayScroll) {
     if (!mayScroll || !compared) {
         layerCount = 0;
@@ -220,9 +243,9 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
         return;
     }
     SDL_Point by = dirty.scroll;
-    size_t prefix = StablePrefix(by);
+    size_t prefix = Follow(by, lastRecords.size()).second;
     if (by.x != 0 || by.y != 0) {
-        const size_t still = StablePrefix({0, 0});
+        const size_t still = Follow({0, 0}, lastRecords.size()).second;
         if (still >= prefix) {
             prefix = still;
             by = {0, 0};
@@ -235,10 +258,18 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
     recentAt = (recentAt + 1) % kRecentPrefixes;
     size_t settled = prefix;
     for (const size_t p : recentPrefixes) settled = std::min(settled, p);
-    // A layer made while the backdrop was still settling holds less than it could.
-    const bool grown = settled > layerCount;
-    if (layerCount > 0 && layerCount <= prefix && !grown && layer != nullptr && layer->w == width &&
-        layer->h == height) {
+    size_t count = 0;
+    bool kept = false;
+    if (layerCount > 0 && layer != nullptr && layer->w == width && layer->h == height) {
+        const auto [followed, now] = Follow(by, layerCount);
+        kept = followed == layerCount;
+        count = now;
+    }
+    // A layer made while the backdrop was still settling holds less than it could (a little
+    // slack: pieces scrolling in and out move the counts by one or two).
+    const bool grown = settled > count + 2;
+    if (kept && !grown) {
+        layerCount = count;
         if (scrolled) {
             ScrollPixels(layer->pixels, layer->pitch, width, height, by.x, by.y);
             if (by.x > 0) DrawLayerArea({0, 0, by.x, height});

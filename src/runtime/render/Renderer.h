@@ -8,6 +8,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -135,7 +136,7 @@ private:
     void DrawTargetArea(const SDL_Rect& area);
     void UpdateLayer(bool compared, bool mayScroll);
     void DrawLayerArea(const SDL_Rect& area);
-    size_t StablePrefix(SDL_Point by) const;
+    std::pair<size_t, size_t> Follow(SDL_Point by, size_t limit) const;
     // True when drawing into the layer, which only our own pixel work may do: the layer is then
     // given up.
     bool RefuseSdlInLayer();
