@@ -556,9 +556,18 @@ SDL_Texture* Renderer::Scratch(int w, int h) {
     return scratch;
 }
 
-bool Renderer::Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend) {
+Uint8* Renderer::PixelsAt(const SDL_Rect& to) {
     if (pixels == nullptr || SDL_MUSTLOCK(pixels) || to.x < 0 || to.y < 0 || to.x + to.w > pixels->w ||
         to.y + to.h > pixels->h) {
+        return nullptr;
+    }
+    SDL_RenderFlush(target);   // whatever SDL still holds goes first
+    return static_cast<Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(to.y) * pixels->pitch +
+           static_cast<ptrdiff_t>(to.x) * 4;
+}
+
+bool Renderer::Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend) {
+    if (pixels == nullptr) {
         return false;
     }
     const Uint32 targetFormat = pixels->format->format;
@@ -572,9 +581,10 @@ bool Renderer::Blit(const void* from, int fromPitch, Uint32 fromFormat, const SD
     } else if (fromFormat != targetFormat) {
         return false;
     }
-    SDL_RenderFlush(target);   // whatever SDL still holds goes first
-    Uint8* into = static_cast<Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(to.y) * pixels->pitch +
-                  static_cast<ptrdiff_t>(to.x) * 4;
+    Uint8* into = PixelsAt(to);
+    if (into == nullptr) {
+        return false;
+    }
     if (blend) {
         BlendRows(from, fromPitch, into, pixels->pitch, to.w, to.h, blendShift);
     } else {
@@ -1061,7 +1071,8 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
         // A small part of a big stretch (an edge uncovered by a scroll) uses a baked copy that holds
         // it, else is made alone: baking the whole window again for it would cost far more.
         const SDL_Rect need{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
-        const bool small = 4LL * need.w * need.h < static_cast<long long>(window.w) * window.h;
+        // The layer is made rarely and holds the backdrop itself: it bakes nothing new either.
+        const bool small = drawingLayer || 4LL * need.w * need.h < static_cast<long long>(window.w) * window.h;
         SDL_Rect at;
         if (SDL_Texture* made = small ? FindBaked(c, whole, need, at) : BakedFor(c, whole, window, opaque, at)) {
             const SDL_Rect from{visible.x - whole.x - at.x, visible.y - whole.y - at.y, visible.w, visible.h};
@@ -1074,6 +1085,11 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     const SoftStretch how{c.src, whole.w, whole.h, c.flipX, c.flipY, c.color};
     const SDL_Rect part{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};
     if (pixels != nullptr) {
+        // Opaque, in the target's own layout: stretched straight into it.
+        Uint8* into = opaque && outFormat == pixels->format->format ? PixelsAt(visible) : nullptr;
+        if (into != nullptr && StretchInto(c.surface, how, part, outFormat, into, pixels->pitch)) {
+            return;
+        }
         scratchPixels.resize(static_cast<size_t>(visible.w) * visible.h);
         if (StretchInto(c.surface, how, part, outFormat, scratchPixels.data(), visible.w * 4) &&
             Blit(scratchPixels.data(), visible.w * 4, outFormat, visible, !opaque)) {

@@ -153,6 +153,8 @@ private:
     // Pixels of `fromFormat` (`from` at the first one) copied or blended into `to` of the target's
     // pixels; false when those are not ours to write or the formats do not allow it.
     bool Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend);
+    // The first of the target pixels `to`, ready to be written straight, or null.
+    Uint8* PixelsAt(const SDL_Rect& to);
     bool BlitTexture(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool blend);
     void DropBaked(TextureId id);
     void TrimBaked();
