@@ -27,6 +27,7 @@ protected:
         rt::PictureCache::DropAll();
         rt::PictureCache::SetBudget(rt::PictureCache::kDefaultBudget);
         rt::PictureCache::SetIdleFrames(rt::PictureCache::kDefaultIdleFrames);
+        rt::PictureCache::SetRecentFrames(rt::PictureCache::kDefaultRecentFrames);
         fs::remove_all(dir);
         UiTestScene::TearDown();
     }
@@ -68,6 +69,7 @@ TEST_F(PictureCacheTest, LoadingReadsOnlyTheSizeAndTheFirstDrawDecodes) {
     EXPECT_TRUE(red->Decoded());
     EXPECT_EQ(rt::PictureCache::Decodes(), decodes + 1);
     EXPECT_EQ(rt::PictureCache::Bytes(), BytesOf(40, 30));
+    EXPECT_EQ(target.renderer->MadeTextureCount(), 0);   // stretched from its own pixels: no second copy
     const SDL_Color c = target.At(270, 480);
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.g, 0);
@@ -95,9 +97,10 @@ TEST_F(PictureCacheTest, BadFilesAreRefusedAtLoadAndBrokenPixelsDrawNothing) {
     EXPECT_LT(target.At(270, 480).r, 128);   // no white rectangle in its place
 }
 
-// Past the budget the least recently drawn picture goes, with every renderer's texture of it;
-// one drawn in the current frame stays even over budget; idle pictures go after a while; a
-// picture let go draws the same when it comes back.
+// Past the budget the least recently drawn picture goes, with every renderer's texture of it,
+// once it has not been drawn for a few frames (so pictures taking turns do not decode each frame);
+// pictures drawn together stay even over budget; idle pictures go after a while; a picture let
+// go draws the same when it comes back.
 TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
     WritePng("red", 64, 64, 255, 0, 0);
     WritePng("blue", 64, 64, 0, 0, 255);
@@ -113,8 +116,11 @@ TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
     EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
 
     image->SetSprite(blue);
-    target.Draw(*scene);   // a new frame: red was last drawn before it and goes
-    EXPECT_FALSE(red->Decoded());
+    target.Draw(*scene);   // red was drawn a frame ago: both held, over budget
+    EXPECT_TRUE(red->Decoded());
+    EXPECT_TRUE(blue->Decoded());
+    for (uint64_t i = 0; i < rt::PictureCache::kDefaultRecentFrames; ++i) target.Draw(*scene);
+    EXPECT_FALSE(red->Decoded());   // not drawn for a few frames: it goes
     EXPECT_TRUE(blue->Decoded());
     EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
     EXPECT_EQ(target.At(270, 480).b, 255);

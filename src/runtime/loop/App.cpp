@@ -1,6 +1,7 @@
 #include "runtime/loop/App.h"
 
 #include "runtime/loop/FramePacer.h"
+#include "runtime/loop/GpuProbe.h"
 
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/core/Clock.h"
@@ -143,10 +144,19 @@ bool App::Open() {
         SDL_FreeSurface(icon);
     }
     // A GPU renderer in step with the display where there is one; else drawing in software,
-    // which redraws only what changed.
-    windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (windowTarget == nullptr) {
-        windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // which redraws only what changed. With no graphics device SDL's GPU renderers would run on
+    // a software rasteriser (tens of megabytes of libraries, every frame drawn whole), so the
+    // window then gets our software target over SDL's own window surface, unless the player
+    // named a renderer (SDL_RENDER_DRIVER).
+    const bool askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (askedRenderer || HasGpuDevice()) {
+        windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (windowTarget == nullptr) {
+            windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        }
+    } else {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        SDL_Log("app: no graphics device; drawing in software");
     }
     if (windowTarget == nullptr) {
         windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <malloc.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 namespace rt {
 
 namespace {
+
+constexpr int kOwnMappingBytes = 128 * 1024;   // glibc's starting threshold, kept
 
 std::string DefaultAssetDir() {
     std::error_code ec;
@@ -105,6 +108,10 @@ public:
 } // namespace
 
 int Launch(int argc, char** argv, const LaunchDef& launch) {
+    // Decoded pictures come and go with the screens. glibc raises its mapping threshold after the
+    // first large free and then keeps such blocks in the heap, so a picture let go would stay
+    // counted against the process; a fixed threshold gives each its own mapping, returned at once.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     CLI::App cli{launch.description, launch.name};
     const char* me = launch.name.c_str();
     bool headless = false;

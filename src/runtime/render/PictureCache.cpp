@@ -17,6 +17,7 @@ struct CacheState {
     uint64_t frame = 1;
     size_t budget = PictureCache::kDefaultBudget;
     uint64_t idleFrames = PictureCache::kDefaultIdleFrames;
+    uint64_t recentFrames = PictureCache::kDefaultRecentFrames;
 };
 
 CacheState& State() {
@@ -25,6 +26,15 @@ CacheState& State() {
 }
 
 } // namespace
+
+// Over budget the least recently drawn go, but none drawn in the last `recentFrames`: an
+// animation cycling through more pictures than fit would otherwise decode one every frame.
+void PictureCache::TrimToBudget() {
+    CacheState& s = State();
+    while (s.bytes > s.budget && s.oldest != nullptr && s.oldest->lastUse + s.recentFrames < s.frame) {
+        s.oldest->DropPixels();
+    }
+}
 
 size_t PictureCache::BytesOf(const Sprite& sprite) {
     const SDL_Surface* s = sprite.resident;
@@ -37,6 +47,10 @@ void PictureCache::SetBudget(size_t bytes) {
 
 void PictureCache::SetIdleFrames(uint64_t frames) {
     State().idleFrames = frames;
+}
+
+void PictureCache::SetRecentFrames(uint64_t frames) {
+    State().recentFrames = frames;
 }
 
 size_t PictureCache::Bytes() {
@@ -62,10 +76,7 @@ void PictureCache::Hold(const Sprite& sprite) {
     s.bytes += BytesOf(sprite);
     ++s.count;
     ++s.decodes;
-    // Over budget: the least recently drawn go, but nothing this frame still draws.
-    while (s.bytes > s.budget && s.oldest != nullptr && s.oldest->lastUse < s.frame) {
-        s.oldest->DropPixels();
-    }
+    TrimToBudget();
 }
 
 void PictureCache::Touch(const Sprite& sprite) {
@@ -102,6 +113,7 @@ void PictureCache::NextFrame() {
     while (s.oldest != nullptr && s.oldest->lastUse + s.idleFrames < s.frame) {
         s.oldest->DropPixels();
     }
+    TrimToBudget();
 }
 
 void PictureCache::DropAll() {

@@ -9,15 +9,19 @@ class Sprite;
 
 // The decoded pixels of the pictures read from disk. Pictures are decoded when first drawn and
 // held within a byte budget: past it the least recently drawn go first, and a picture no screen
-// has drawn for `idleFrames` drawn frames goes too. A picture drawn in the current frame is never
-// let go, so a frame that needs more than the budget holds more until the next one.
+// has drawn for `idleFrames` drawn frames goes too. A picture drawn in the last `recentFrames`
+// frames is never let go for the budget, so screens that need more than it hold more meanwhile.
 class PictureCache {
 public:
-    static constexpr size_t kDefaultBudget = 48u << 20;   // bytes of decoded pixels
+    // Bytes of decoded pixels. A fight draws about 19 MB of pictures; each also has a texture of
+    // its size in every renderer that drew it, so a window holds about twice this.
+    static constexpr size_t kDefaultBudget = 24u << 20;
     static constexpr uint64_t kDefaultIdleFrames = 300;   // 5 s at 60 frames a second
+    static constexpr uint64_t kDefaultRecentFrames = 10;  // drawn within 1/6 s: kept even over budget
 
     static void SetBudget(size_t bytes);
     static void SetIdleFrames(uint64_t frames);
+    static void SetRecentFrames(uint64_t frames);
     static size_t Bytes();     // held now
     static int Count();        // pictures held now
     static int Decodes();      // since start: how often pixels were decoded
@@ -34,6 +38,7 @@ private:
     static void Touch(const Sprite& sprite);     // drawn again
     static void Release(const Sprite& sprite);   // its pixels are going
     static size_t BytesOf(const Sprite& sprite);
+    static void TrimToBudget();
 };
 
 } // namespace rt

@@ -18,7 +18,11 @@ namespace {
 
 constexpr size_t kSizesPerPicture = 24;                 // a sliced frame takes nine, two bars of one 18
 constexpr long long kBakedPixelsEach = 2048LL * 2048;    // bigger stretches are drawn piece by piece
-constexpr long long kBakedBudget = 48LL << 20;           // bytes of baked pictures a renderer keeps
+// Bytes of baked pictures a renderer keeps: a fight bakes about five screens' worth (its stretched
+// backdrop layers with their margins), so six screens of the target, within these bounds.
+constexpr long long kBakedScreens = 6;
+constexpr long long kBakedBudgetLeast = 8LL << 20;
+constexpr long long kBakedBudgetMost = 48LL << 20;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f);
@@ -383,27 +387,49 @@ void Renderer::FillRect(float x, float y, float w, float h, const Color& color) 
     Submit(c);
 }
 
-const Renderer::Picture* Renderer::PictureFor(TextureId id, SDL_Surface* surface) {
+// A software target copies most pictures from their own pixels (baked or sampled), so their
+// texture, a second copy of the pixels, is made only where one is drawn through SDL: a plain
+// copy in the target's own layout, and triangles. A GPU target makes it at once.
+Renderer::Picture* Renderer::PictureFor(TextureId id, SDL_Surface* surface) {
     if (surface == nullptr || id == 0) {
         return nullptr;
     }
     auto it = textures.find(id);
     if (it == textures.end()) {
         Picture picture;
-        picture.texture = SDL_CreateTextureFromSurface(target, surface);
-        if (picture.texture != nullptr) {
-            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        }
         // Opaque pictures copy without blending on software targets (a plain row copy).
         picture.opaque = software && IsOpaque(surface);
         it = textures.emplace(id, picture).first;
+        if (!software && MakeTexture(it->second, surface) == nullptr) {
+            return nullptr;
+        }
     }
-    return it->second.texture != nullptr ? &it->second : nullptr;
+    return software || it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+SDL_Texture* Renderer::MakeTexture(Picture& picture, SDL_Surface* surface) {
+    if (picture.texture == nullptr && !picture.failed) {
+        picture.texture = SDL_CreateTextureFromSurface(target, surface);
+        if (picture.texture != nullptr) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            picture.failed = true;
+        }
+    }
+    return picture.texture;
+}
+
+int Renderer::MadeTextureCount() const {
+    int made = 0;
+    for (const auto& [id, picture] : textures) {
+        made += picture.texture != nullptr ? 1 : 0;
+    }
+    return made;
 }
 
 SDL_Texture* Renderer::TextureFor(TextureId id, SDL_Surface* surface) {
-    const Picture* picture = PictureFor(id, surface);
-    return picture != nullptr ? picture->texture : nullptr;
+    Picture* picture = PictureFor(id, surface);
+    return picture != nullptr ? MakeTexture(*picture, surface) : nullptr;
 }
 
 void Renderer::DropBaked(TextureId id) {
@@ -422,7 +448,9 @@ void Renderer::DropBaked(TextureId id) {
 
 // Least recently used baked pictures go until the rest fit the budget.
 void Renderer::TrimBaked() {
-    while (bakedBytes > kBakedBudget) {
+    const long long budget =
+        std::clamp(kBakedScreens * 4LL * width * height, kBakedBudgetLeast, kBakedBudgetMost);
+    while (bakedBytes > budget) {
         Baked* oldest = nullptr;
         for (auto& [id, list] : baked) {
             for (Baked& b : list) {
@@ -939,12 +967,14 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
         }
         return;
     case Op::CopyTurned: {
-        SDL_Texture* texture = TextureFor(c.id, c.surface);
-        if (texture == nullptr) {
+        if (software) {
+            if (PictureFor(c.id, c.surface) != nullptr) {
+                ExecuteSoftTurn(c, clip);
+            }
             return;
         }
-        if (software) {
-            ExecuteSoftTurn(c, clip);
+        SDL_Texture* texture = TextureFor(c.id, c.surface);
+        if (texture == nullptr) {
             return;
         }
         ApplyClip(clip);
@@ -1042,7 +1072,7 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     if (limit != nullptr ? !SDL_IntersectRect(&onScreen, limit, &visible) : (visible = onScreen, false)) {
         return;
     }
-    const Picture* picture = PictureFor(c.id, c.surface);
+    Picture* picture = PictureFor(c.id, c.surface);
     if (picture == nullptr) {
         return;
     }
@@ -1060,9 +1090,13 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
         if (RefuseSdlInLayer()) {
             return;
         }
-        SDL_SetTextureBlendMode(picture->texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Tint(picture->texture, c.color);
-        SDL_RenderCopy(target, picture->texture, &from, &visible);
+        SDL_Texture* texture = MakeTexture(*picture, c.surface);
+        if (texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Tint(texture, c.color);
+        SDL_RenderCopy(target, texture, &from, &visible);
         return;
     }
     const bool opaque = picture->opaque && c.color.a == 255;

@@ -31,8 +31,9 @@ struct Vertex2 {
 };
 
 // Draws into one SDL renderer: the window's, or a software one over a surface (screenshots).
-// Coordinates are target pixels, origin top left. Textures are made once per picture and kept
-// until the picture goes (ReleaseTexture) or the renderer does.
+// Coordinates are target pixels, origin top left. Textures are made once per picture (on a
+// software target only where SDL draws the picture itself) and kept until the picture goes
+// (ReleaseTexture) or the renderer does.
 //
 // A software target keeps its pixels between frames, so a frame drawn between BeginFrame and
 // EndFrame there is recorded and, at EndFrame, only the rectangles where it differs from the
@@ -85,6 +86,8 @@ public:
     SDL_Texture* TextureFor(TextureId id, SDL_Surface* surface);
     void Forget(TextureId id);
     int CachedTextureCount() const { return static_cast<int>(textures.size()); }
+    // Pictures that have a texture of their own (a software target makes few: see PictureFor).
+    int MadeTextureCount() const;
     // Target pixels drawn by the last EndFrame (the whole target when drawn whole, 0 when nothing
     // changed).
     long long LastDrawnPixels() const { return lastDrawnPixels; }
@@ -107,8 +110,9 @@ private:
         bool occludes = false;       // covers every pixel of its bounds with opaque colour
     };
     struct Picture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;   // software targets: made on first need
         bool opaque = false;
+        bool failed = false;              // SDL could not make the texture: not asked again
     };
     // A stretched, flipped or tinted picture made once (software targets): `window` is the part of
     // the stretched picture kept, relative to its top left (what lay on the target and a margin).
@@ -140,7 +144,8 @@ private:
     // True when drawing into the layer, which only our own pixel work may do: the layer is then
     // given up.
     bool RefuseSdlInLayer();
-    const Picture* PictureFor(TextureId id, SDL_Surface* surface);
+    Picture* PictureFor(TextureId id, SDL_Surface* surface);
+    SDL_Texture* MakeTexture(Picture& picture, SDL_Surface* surface);
     // The baked copy holding `window` of the command's stretch (its own window, relative to the
     // stretch's top left, in `bakedWindow`), or null: not asked for in an earlier frame yet.
     SDL_Texture* BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
