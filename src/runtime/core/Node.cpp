@@ -140,42 +140,49 @@ void Node::PropagateActive(bool wasActive) {
     if (wasActive == nowActive) {
         return;
     }
-    // Every flag first, so that an OnEnable or OnDisable below sees the whole new state.
-    {
-        std::vector<Node*> stack{this};
+    // Every flag first, so that an OnEnable or OnDisable below sees the whole new state. A leaf
+    // (as every node is while a template builds it) needs no walk and no stack.
+    activeInTree = nowActive;
+    if (!children.empty()) {
+        std::vector<Node*> stack;
+        for (const auto& child : children) {
+            // An inactive child was inactive before and stays so, with all below it.
+            if (child->activeSelf) stack.push_back(child.get());
+        }
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
             n->activeInTree = nowActive;
             for (const auto& child : n->children) {
-                // An inactive child was inactive before and stays so, with all below it.
                 if (child->activeSelf) stack.push_back(child.get());
             }
         }
     }
     // Depth first, parents before children, as the hierarchy reads.
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+    std::vector<Node*> stack;
+    for (Node* n = this;;) {
         // Below the node that changed, an inactive child was inactive before and stays so.
-        if ((n != this && !n->activeSelf) || n->destroyed) {
-            continue;
-        }
-        for (size_t i = 0; i < n->components.size(); ++i) {
-            Component* c = n->components[i].get();
-            if (!c->enabled || c->destroyed) {
-                continue;
+        if (!((n != this && !n->activeSelf) || n->destroyed)) {
+            for (size_t i = 0; i < n->components.size(); ++i) {
+                Component* c = n->components[i].get();
+                if (!c->enabled || c->destroyed) {
+                    continue;
+                }
+                if (nowActive) {
+                    scene->Activate(c);
+                } else {
+                    scene->Deactivate(c);
+                }
             }
-            if (nowActive) {
-                scene->Activate(c);
-            } else {
-                scene->Deactivate(c);
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
+                stack.push_back(it->get());
             }
         }
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
-            stack.push_back(it->get());
+        if (stack.empty()) {
+            break;
         }
+        n = stack.back();
+        stack.pop_back();
     }
 }
 

@@ -44,6 +44,8 @@ public:
     Props(const nlohmann::json& values, const PropIndex& index, const std::string& file, const std::string& pointer);
 
     bool Has(const char* key) const;
+    // The value under key as written, or null.
+    const nlohmann::json* Get(const char* key) const { return Find(key); }
     const nlohmann::json& Raw() const { return values; }
     const std::string& File() const { return fileRef != nullptr ? *fileRef : file; }
     const std::string& Pointer() const { return pointerRef != nullptr ? *pointerRef : pointer; }

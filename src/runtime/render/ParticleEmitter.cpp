@@ -22,8 +22,8 @@ namespace {
 uint64_t seedCounter = 0x9E3779B97F4A7C15ull;
 
 Vec2 Range(const Props& props, const char* key, Vec2 fallback) {
-    if (props.Has(key) && props.Raw()[key].is_number()) {
-        const float v = props.Float(key, fallback.x);
+    if (const nlohmann::json* value = props.Get(key); value != nullptr && value->is_number()) {
+        const float v = value->get<float>();
         return {v, v};
     }
     return props.Vector2(key, fallback);
