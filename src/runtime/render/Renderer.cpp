@@ -275,7 +275,8 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
     if (kept && !grown) {
         layerCount = count;
         if (scrolled) {
-            ScrollPixels(layer->pixels, layer->pitch, width, height, by.x, by.y);
+            layerOrigin = {((layerOrigin.x - by.x) % width + width) % width,
+                           ((layerOrigin.y - by.y) % height + height) % height};
             if (by.x > 0) DrawLayerArea({0, 0, by.x, height});
             if (by.x < 0) DrawLayerArea({width + by.x, 0, -by.x, height});
             if (by.y > 0) DrawLayerArea({0, 0, width, by.y});
@@ -291,6 +292,7 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
             }
             if (layer != nullptr) {
                 layerCount = settled;
+                layerOrigin = {0, 0};
                 DrawLayerArea({0, 0, width, height});
             }
         }
@@ -301,6 +303,26 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
     }
 }
 
+// The layer wraps round: target pixel (x, y) is kept at layer pixel ((x + layerOrigin.x) mod
+// width, (y + layerOrigin.y) mod height), so a scroll moves the origin instead of the pixels.
+// Calls `each(piece, offset)` for the pieces of target area `area` that lie in one run of the
+// layer, with `offset` from a piece's target pixels to its layer pixels.
+template <typename Each>
+void Renderer::ForLayerPieces(const SDL_Rect& area, Each each) const {
+    const int wrapX = width - layerOrigin.x;    // the target column kept at layer column 0
+    const int wrapY = height - layerOrigin.y;
+    const int xs[3] = {area.x, std::clamp(wrapX, area.x, area.x + area.w), area.x + area.w};
+    const int ys[3] = {area.y, std::clamp(wrapY, area.y, area.y + area.h), area.y + area.h};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const SDL_Rect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (piece.w > 0 && piece.h > 0) {
+                each(piece, SDL_Point{layerOrigin.x - (i == 1 ? width : 0), layerOrigin.y - (j == 1 ? height : 0)});
+            }
+        }
+    }
+}
+
 void Renderer::DrawLayerArea(const SDL_Rect& area) {
     if (layerCount == 0) {
         return;
@@ -308,7 +330,11 @@ void Renderer::DrawLayerArea(const SDL_Rect& area) {
     SDL_Surface* targetPixels = pixels;
     pixels = layer;
     drawingLayer = true;
-    DrawArea(area, 0, layerCount);
+    ForLayerPieces(area, [&](const SDL_Rect& piece, SDL_Point offset) {
+        pixelsOffset = offset;
+        DrawArea(piece, 0, layerCount);
+    });
+    pixelsOffset = {0, 0};
     drawingLayer = false;
     pixels = targetPixels;
 }
@@ -322,9 +348,14 @@ bool Renderer::RefuseSdlInLayer() {
 
 void Renderer::DrawTargetArea(const SDL_Rect& area) {
     if (layerCount > 0) {
-        const auto* from = static_cast<const Uint8*>(layer->pixels) + static_cast<ptrdiff_t>(area.y) * layer->pitch +
-                           static_cast<ptrdiff_t>(area.x) * 4;
-        if (Blit(from, layer->pitch, layer->format->format, area, false)) {
+        bool copied = true;
+        ForLayerPieces(area, [&](const SDL_Rect& piece, SDL_Point offset) {
+            const auto* from = static_cast<const Uint8*>(layer->pixels) +
+                               static_cast<ptrdiff_t>(piece.y + offset.y) * layer->pitch +
+                               static_cast<ptrdiff_t>(piece.x + offset.x) * 4;
+            copied = copied && Blit(from, layer->pitch, layer->format->format, piece, false);
+        });
+        if (copied) {
             DrawArea(area, layerCount, commands.size());
             return;
         }
@@ -585,13 +616,14 @@ SDL_Texture* Renderer::Scratch(int w, int h) {
 }
 
 Uint8* Renderer::PixelsAt(const SDL_Rect& to) {
-    if (pixels == nullptr || SDL_MUSTLOCK(pixels) || to.x < 0 || to.y < 0 || to.x + to.w > pixels->w ||
-        to.y + to.h > pixels->h) {
+    const int x = to.x + pixelsOffset.x;
+    const int y = to.y + pixelsOffset.y;
+    if (pixels == nullptr || SDL_MUSTLOCK(pixels) || x < 0 || y < 0 || x + to.w > pixels->w || y + to.h > pixels->h) {
         return nullptr;
     }
     SDL_RenderFlush(target);   // whatever SDL still holds goes first
-    return static_cast<Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(to.y) * pixels->pitch +
-           static_cast<ptrdiff_t>(to.x) * 4;
+    return static_cast<Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch +
+           static_cast<ptrdiff_t>(x) * 4;
 }
 
 bool Renderer::Blit(const void* from, int fromPitch, Uint32 fromFormat, const SDL_Rect& to, bool blend) {
@@ -925,7 +957,7 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
     }
     if (drawingLayer && c.op == Op::Clear && region != nullptr) {
         // The fill SDL's software clear makes, into the layer.
-        SDL_Rect area = *region;
+        SDL_Rect area{region->x + pixelsOffset.x, region->y + pixelsOffset.y, region->w, region->h};
         SDL_FillRect(pixels, &area, SDL_MapRGBA(pixels->format, c.color.r, c.color.g, c.color.b, c.color.a));
         return;
     }

@@ -140,6 +140,8 @@ private:
     void DrawTargetArea(const SDL_Rect& area);
     void UpdateLayer(bool compared, bool mayScroll);
     void DrawLayerArea(const SDL_Rect& area);
+    template <typename Each>
+    void ForLayerPieces(const SDL_Rect& area, Each each) const;
     std::pair<size_t, size_t> Follow(SDL_Point by, size_t limit) const;
     // True when drawing into the layer, which only our own pixel work may do: the layer is then
     // given up.
@@ -183,6 +185,8 @@ private:
     // drawn again starts from one opaque copy of it instead of every layer behind the cars.
     SDL_Surface* layer = nullptr;
     size_t layerCount = 0;               // 0: no layer this frame
+    SDL_Point layerOrigin{0, 0};         // where target pixel (0, 0) is kept in the layer
+    SDL_Point pixelsOffset{0, 0};        // from target pixels to `pixels`' own (drawing the layer)
     static constexpr size_t kRecentPrefixes = 30;   // frames
     std::array<size_t, kRecentPrefixes> recentPrefixes{};   // StablePrefix of the last frames
     size_t recentAt = 0;
