@@ -48,6 +48,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     std::vector<std::unique_ptr<Node>>& to = parent != nullptr ? parent->children : scene->roots;
     to.push_back(std::move(self));
     scene->TouchHierarchy();
+    ++scene->parentStamp;
     MarkWorldDirty();
 
     if (worldPositionStays) {
@@ -226,7 +227,17 @@ const Affine2& Node::WorldMatrix() const {
     }
     worldCache = m;
     worldDirty = false;
+    inverseDirty = true;
     return worldCache;
+}
+
+const Affine2& Node::WorldInverse() const {
+    const Affine2& world = WorldMatrix();
+    if (inverseDirty) {
+        inverseCache = world.Inverse();
+        inverseDirty = false;
+    }
+    return inverseCache;
 }
 
 Vec2 Node::Position() const {
@@ -239,7 +250,8 @@ void Node::SetPosition(Vec2 world) {
         SetLocalPosition(world);
         return;
     }
-    SetLocalPosition(parent->WorldMatrix().Inverse().Apply(world));
+    // Bodies under one parent are written one after another: its inverse is worked out once.
+    SetLocalPosition(parent->WorldInverse().Apply(world));
 }
 
 float Node::Angle() const {

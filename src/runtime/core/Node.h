@@ -77,13 +77,14 @@ public:
     // Both are kept until the node's transform (or, for the world one, an ancestor's) changes.
     const Affine2& LocalMatrix() const;
     const Affine2& WorldMatrix() const;
+    const Affine2& WorldInverse() const;         // kept with the world matrix
     Vec2 Position() const;                       // world
     void SetPosition(Vec2 world);
     float Angle() const;                         // world rotation in the plane, degrees
     void SetAngle(float worldDegrees);
     bool Mirrored() const;                       // an odd number of 180° turns about y above
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
-    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldInverse().Apply(world); }
     // World direction of the node's local +x (its "right"); flips when mirrored.
     Vec2 Right() const;
 
@@ -190,8 +191,10 @@ private:
     Vec3 localScale{1.0f, 1.0f, 1.0f};
     mutable Affine2 localCache;
     mutable Affine2 worldCache;
+    mutable Affine2 inverseCache;
     mutable bool localDirty = true;
     mutable bool worldDirty = true;
+    mutable bool inverseDirty = true;   // set whenever worldCache is worked out again
 };
 
 } // namespace rt
