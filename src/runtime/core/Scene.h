@@ -88,6 +88,9 @@ public:
     // Changes whenever a node or component is added, freed or moved (to another parent or among
     // its siblings): what is found by walking the tree may be kept until it changes.
     uint64_t HierarchyStamp() const { return hierarchyStamp; }
+    // Changes only when a node moves to another parent: a node's line of ancestors stays what
+    // it is while this does.
+    uint64_t ParentStamp() const { return parentStamp; }
 
     // While a batch is open (a template being built), Awake and OnEnable wait, so that every
     // node and component of the tree exists when the first Awake runs.
@@ -136,6 +139,7 @@ private:
     size_t freedEntries = 0;           // nulls in `components`
     uint64_t nextOrder = 0;
     uint64_t hierarchyStamp = 0;
+    uint64_t parentStamp = 0;
     CallList fixedCalls{Component::kLacksFixedUpdate, {}};
     CallList updateCalls{Component::kLacksUpdate, {}};
     CallList lateCalls{Component::kLacksLateUpdate, {}};

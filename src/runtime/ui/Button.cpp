@@ -31,10 +31,12 @@ bool Button::IsInteractable() const {
     if (!interactable) {
         return false;
     }
-    // The groups above are found again only when the tree changed (or one of them is being
-    // destroyed, which may uncover another on its node); their settings are read every time.
+    // The groups above are found again only when a node changed parent or a group came or went
+    // (or one of them is being destroyed, which may uncover another on its node); their settings
+    // are read every time.
     const Scene* scene = GetScene();
-    bool known = scene != nullptr && groupsStamp == scene->HierarchyStamp();
+    bool known = scene != nullptr && groupsStamp == scene->ParentStamp() &&
+                 groupsGeneration == CanvasGroup::Generation();
     for (size_t i = 0; known && i < groupsAbove.size(); ++i) {
         known = !groupsAbove[i]->IsDestroyed();
     }
@@ -45,7 +47,8 @@ bool Button::IsInteractable() const {
                 groupsAbove.push_back(group);
             }
         }
-        groupsStamp = scene != nullptr ? scene->HierarchyStamp() : ~uint64_t{0};
+        groupsStamp = scene != nullptr ? scene->ParentStamp() : ~uint64_t{0};
+        groupsGeneration = CanvasGroup::Generation();
     }
     for (const CanvasGroup* group : groupsAbove) {
         if (group->Enabled() && !group->interactable) {

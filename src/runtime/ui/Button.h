@@ -61,9 +61,11 @@ private:
     bool pressed = false;
     Handle<Component> target;
     bool targetResolved = false;
-    // The canvas groups from this node up, as of the scene's hierarchy stamp.
+    // The canvas groups from this node up, as of the scene's parent stamp and the groups'
+    // generation.
     mutable std::vector<const CanvasGroup*> groupsAbove;
     mutable uint64_t groupsStamp = ~uint64_t{0};
+    mutable uint64_t groupsGeneration = ~uint64_t{0};
 };
 
 } // namespace rt

@@ -2,6 +2,8 @@
 
 #include "runtime/core/Component.h"
 
+#include <cstdint>
+
 namespace rt {
 
 // Fades and gates a whole UI subtree: its alpha multiplies every graphic below (groups inside
@@ -15,7 +17,17 @@ public:
     bool blocksRaycasts = true;
     bool interactable = true;
 
+    CanvasGroup() { ++generation; }
+    ~CanvasGroup() override { ++generation; }
+
+    // Changes whenever a canvas group is made or freed anywhere: what a widget found of the
+    // groups above it holds while this and the scene's ParentStamp() stay.
+    static uint64_t Generation() { return generation; }
+
     void Load(const Props& props) override;
+
+private:
+    static inline uint64_t generation = 0;
 };
 
 } // namespace rt
