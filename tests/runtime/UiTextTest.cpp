@@ -2,7 +2,10 @@
 
 #include "runtime/ui/NoBreak.h"
 #include "runtime/ui/RichText.h"
+#include "runtime/ui/FontCache.h"
 #include "runtime/ui/Text.h"
+
+#include <SDL_ttf.h>
 
 #include <string>
 #include <vector>
@@ -121,6 +124,24 @@ TEST_F(UiTextTest, ALineOfWordsIsNotNarrowerThanItsInk) {
     text->text = "Extra\u00A0reward\u00A0and\u00A0dobble\u00A0coins";
     const rt::Vec2 oneWord = text->Prepare(0.5f, 900);
     EXPECT_NEAR(words.x, oneWord.x, 0.01f);
+}
+
+// Sizes of one font share a face: each call hands it back at the size it asks for, in any order.
+TEST_F(UiTextTest, SizesOfOneFontAskedInTurnMeasureAsTheirOwn) {
+    int first[2] = {};
+    int again[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        for (const int size : {40, 12}) {
+            TTF_Font* face = rt::FontCache::Get("Fonts/DejaVuSans.ttf", size, false);
+            ASSERT_NE(face, nullptr);
+            int w = 0;
+            ASSERT_EQ(TTF_SizeUTF8(face, "Start", &w, nullptr), 0);
+            (round == 0 ? first : again)[size == 40 ? 0 : 1] = w;
+        }
+    }
+    EXPECT_GT(first[0], first[1] * 3);
+    EXPECT_EQ(first[0], again[0]);
+    EXPECT_EQ(first[1], again[1]);
 }
 
 TEST_F(UiTextTest, MissingFontDrawsNothingAndCarriesOn) {

@@ -16,8 +16,15 @@ namespace rt {
 
 namespace {
 
+// One face per file, weight and outline, set to the size of the last call: every face holds its
+// own copy of the font's tables (some 360 KB), and shrink-to-fit text asks for many sizes.
+struct OpenFace {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+};
+
 struct FontState {
-    std::unordered_map<std::string, TTF_Font*> open;
+    std::unordered_map<std::string, OpenFace> open;
     std::unordered_map<std::string, std::string> files;     // resource path -> file on disk ("" none)
     std::unordered_set<std::string> reported;
     std::vector<std::string> folders;
@@ -79,11 +86,20 @@ TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, 
         return nullptr;
     }
     FontState& s = State();
-    const std::string key = fontPath + '|' + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") +
-                            std::to_string(outlinePixels);
+    const std::string key = fontPath + (bold ? "|b|" : "|r|") + std::to_string(outlinePixels);
     const auto it = s.open.find(key);
     if (it != s.open.end()) {
-        return it->second;
+        OpenFace& face = it->second;
+        if (face.font != nullptr && face.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: cannot size %s at %d px (%s)", fontPath.c_str(),
+                             pixelSize, TTF_GetError());
+                face.pixelSize = 0;   // unknown now: set again on the next call
+                return nullptr;
+            }
+            face.pixelSize = pixelSize;
+        }
+        return face.font;
     }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: cannot start SDL_ttf (%s)", TTF_GetError());
@@ -116,7 +132,7 @@ TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, 
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         }
     }
-    s.open.emplace(key, font);
+    s.open.emplace(key, OpenFace{font, pixelSize});
     return font;
 }
 
@@ -132,8 +148,8 @@ void FontCache::AddSearchFolder(const std::string& folder) {
 void FontCache::Clear() {
     FontState& s = State();
     if (TTF_WasInit() != 0) {
-        for (auto& [key, font] : s.open) {
-            if (font != nullptr) TTF_CloseFont(font);
+        for (auto& [key, face] : s.open) {
+            if (face.font != nullptr) TTF_CloseFont(face.font);
         }
     }
     s.open.clear();
