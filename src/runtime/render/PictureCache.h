@@ -13,11 +13,11 @@ class Sprite;
 // frames is never let go for the budget, so screens that need more than it hold more meanwhile.
 class PictureCache {
 public:
-    // Bytes of decoded pixels. A fight draws about 19 MB of pictures; each also has a texture of
-    // its size in every renderer that drew it, so a window holds about twice this.
-    static constexpr size_t kDefaultBudget = 24u << 20;
+    // Bytes of decoded pixels: a fight draws about 19 MB of pictures. Screens that come and go
+    // together (a victory over its fight, a shutter between two screens) hold more meanwhile.
+    static constexpr size_t kDefaultBudget = 20u << 20;
     static constexpr uint64_t kDefaultIdleFrames = 300;   // 5 s at 60 frames a second
-    static constexpr uint64_t kDefaultRecentFrames = 10;  // drawn within 1/6 s: kept even over budget
+    static constexpr uint64_t kDefaultRecentFrames = 4;   // drawn in the last 4 frames: kept even over budget
 
     static void SetBudget(size_t bytes);
     static void SetIdleFrames(uint64_t frames);
