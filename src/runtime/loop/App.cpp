@@ -98,6 +98,7 @@ App::~App() {
     AudioDevice::Close();
     windowRenderer.reset();
     if (windowTarget != nullptr) SDL_DestroyRenderer(windowTarget);
+    if (windowPicture != nullptr) SDL_FreeSurface(windowPicture);
     if (window != nullptr) SDL_DestroyWindow(window);
     if (currentApp == this) {
         currentApp = nullptr;
@@ -143,29 +144,30 @@ bool App::Open() {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    // A GPU renderer in step with the display where there is one; else drawing in software,
-    // which redraws only what changed. With no graphics device SDL's GPU renderers would run on
-    // a software rasteriser (tens of megabytes of libraries, every frame drawn whole), so the
-    // window then gets our software target over SDL's own window surface, unless the player
-    // named a renderer (SDL_RENDER_DRIVER).
-    const bool askedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (askedRenderer || HasGpuDevice()) {
+    // A GPU renderer in step with the display where there is one. Else our software target,
+    // which redraws only what changed, draws into a picture of the window's size that is copied
+    // onto the window each frame: with no graphics device SDL's GPU renderers would run on a
+    // software rasteriser (tens of megabytes of libraries, every frame drawn whole), and the
+    // window's own surface often has no alpha for pictures to be composed in. A renderer the
+    // player names (SDL_RENDER_DRIVER) is always asked for.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || HasGpuDevice()) {
         windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (windowTarget == nullptr) {
             windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         }
-    } else {
+    }
+    if (windowTarget == nullptr) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        SDL_Log("app: no graphics device; drawing in software");
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (!MakeWindowPicture(w, h)) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: cannot draw into the window (%s)", SDL_GetError());
+            return false;
+        }
+    } else {
+        windowRenderer = std::make_unique<Renderer>(windowTarget);
     }
-    if (windowTarget == nullptr) {
-        windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (windowTarget == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "app: cannot draw into the window (%s)", SDL_GetError());
-        return false;
-    }
-    windowRenderer = std::make_unique<Renderer>(windowTarget);
     Presence::SetHasWindow(true);
     Screen::width = windowRenderer->Width();
     Screen::height = windowRenderer->Height();
@@ -252,9 +254,44 @@ void App::StepFrame(int frames) {
     }
 }
 
+bool App::MakeWindowPicture(int w, int h) {
+    windowRenderer.reset();
+    if (windowTarget != nullptr) SDL_DestroyRenderer(windowTarget);
+    windowTarget = nullptr;
+    if (windowPicture != nullptr) SDL_FreeSurface(windowPicture);
+    windowPicture = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    windowTarget = windowPicture != nullptr ? SDL_CreateSoftwareRenderer(windowPicture) : nullptr;
+    if (windowTarget == nullptr) {
+        if (windowPicture != nullptr) SDL_FreeSurface(windowPicture);
+        windowPicture = nullptr;
+        return false;
+    }
+    windowRenderer = std::make_unique<Renderer>(windowTarget, windowPicture);
+    return true;
+}
+
 void App::RenderToWindow() {
     int w = 0;
     int h = 0;
+    if (windowPicture != nullptr) {
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if ((w != windowPicture->w || h != windowPicture->h) && !MakeWindowPicture(w, h)) {
+            return;
+        }
+        windowRenderer->SetSize(w, h);
+        if ((w != Screen::width || h != Screen::height) && windowObserver) {
+            windowObserver({"size", std::to_string(w) + "x" + std::to_string(h)});
+        }
+        Screen::width = w;
+        Screen::height = h;
+        scene->System<RenderServer>().Render(*windowRenderer);
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+            SDL_SetSurfaceBlendMode(windowPicture, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(windowPicture, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window);
+        }
+        return;
+    }
     SDL_GetRendererOutputSize(windowTarget, &w, &h);
     windowRenderer->SetSize(w, h);
     if ((w != Screen::width || h != Screen::height) && windowObserver) {

@@ -11,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace rt {
 
@@ -118,12 +119,16 @@ private:
     void ToggleFullscreen();
     void RememberWindow();
     void RenderToWindow();
+    bool MakeWindowPicture(int w, int h);
 
     AppDef def;
     std::unique_ptr<Scene> scene;
     SDL_Window* window = nullptr;
     SDL_Renderer* windowTarget = nullptr;
     std::unique_ptr<Renderer> windowRenderer;
+    // Without a graphics device: our software target draws into this picture of the window's
+    // size, copied onto the window's own surface each frame (which often has no alpha).
+    SDL_Surface* windowPicture = nullptr;
     double fixedAccumulator = 0.0;
     long long frameNumber = 0;
     bool liveInput = true;
