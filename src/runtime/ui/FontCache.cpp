@@ -103,7 +103,7 @@ TTF_Font* FontCache::Get(const std::string& fontPath, int pixelSize, bool bold, 
     }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: cannot start SDL_ttf (%s)", TTF_GetError());
-        s.open.emplace(key, nullptr);
+        s.open.emplace(key, OpenFace{});
         return nullptr;
     }
     std::string file;
