@@ -155,6 +155,13 @@ bool App::Open() {
         if (windowTarget == nullptr) {
             windowTarget = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         }
+        SDL_RendererInfo info;
+        if (windowTarget != nullptr && SDL_GetRendererInfo(windowTarget, &info) == 0 &&
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+            // SDL's software renderer (named, or all there was) would compose in the window's surface.
+            SDL_DestroyRenderer(windowTarget);
+            windowTarget = nullptr;
+        }
     }
     if (windowTarget == nullptr) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -260,9 +267,13 @@ bool App::MakeWindowPicture(int w, int h) {
     windowTarget = nullptr;
     if (windowPicture != nullptr) SDL_FreeSurface(windowPicture);
     windowPicture = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
-    windowTarget = windowPicture != nullptr ? SDL_CreateSoftwareRenderer(windowPicture) : nullptr;
+    if (windowPicture == nullptr) {
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(windowPicture, SDL_BLENDMODE_NONE);   // copied over the window as it is
+    windowTarget = SDL_CreateSoftwareRenderer(windowPicture);
     if (windowTarget == nullptr) {
-        if (windowPicture != nullptr) SDL_FreeSurface(windowPicture);
+        SDL_FreeSurface(windowPicture);
         windowPicture = nullptr;
         return false;
     }
@@ -278,21 +289,9 @@ void App::RenderToWindow() {
         if ((w != windowPicture->w || h != windowPicture->h) && !MakeWindowPicture(w, h)) {
             return;
         }
-        windowRenderer->SetSize(w, h);
-        if ((w != Screen::width || h != Screen::height) && windowObserver) {
-            windowObserver({"size", std::to_string(w) + "x" + std::to_string(h)});
-        }
-        Screen::width = w;
-        Screen::height = h;
-        scene->System<RenderServer>().Render(*windowRenderer);
-        if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
-            SDL_SetSurfaceBlendMode(windowPicture, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(windowPicture, nullptr, shown, nullptr);
-            SDL_UpdateWindowSurface(window);
-        }
-        return;
+    } else {
+        SDL_GetRendererOutputSize(windowTarget, &w, &h);
     }
-    SDL_GetRendererOutputSize(windowTarget, &w, &h);
     windowRenderer->SetSize(w, h);
     if ((w != Screen::width || h != Screen::height) && windowObserver) {
         windowObserver({"size", std::to_string(w) + "x" + std::to_string(h)});
@@ -300,7 +299,12 @@ void App::RenderToWindow() {
     Screen::width = w;
     Screen::height = h;
     scene->System<RenderServer>().Render(*windowRenderer);
-    SDL_RenderPresent(windowTarget);
+    if (windowPicture == nullptr) {
+        SDL_RenderPresent(windowTarget);
+    } else if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+        SDL_BlitSurface(windowPicture, nullptr, shown, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
 }
 
 void App::PollEvents() {

@@ -1,5 +1,8 @@
 #include "runtime/loop/GpuProbe.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -17,11 +20,14 @@ bool HasGpuDevice(const GpuProbeDef& def) {
             continue;
         }
         bool found = false;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            for (const std::string& prefix : def.devicePrefixes) {
-                found = found || name.starts_with(prefix);
+        while (!found) {
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                break;
             }
+            const std::string_view name = entry->d_name;
+            found = std::any_of(def.devicePrefixes.begin(), def.devicePrefixes.end(),
+                                [&](const std::string& prefix) { return name.starts_with(prefix); });
         }
         ::closedir(dir);
         if (found) {

@@ -94,7 +94,6 @@ Renderer::Renderer(SDL_Renderer* target_, SDL_Surface* targetPixels) : target(ta
     software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software) {
         pixels = targetPixels;
-        windowPixels = targetPixels == nullptr && SDL_RenderGetWindow(target) != nullptr;
     }
     if (SDL_Window* window = SDL_RenderGetWindow(target)) {
         // A window's surface: baked pictures in its own layout copy without conversion.
@@ -144,10 +143,6 @@ void Renderer::BeginFrame(const Color& clear) {
         SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
         SDL_RenderClear(target);
         return;
-    }
-    if (windowPixels) {
-        // SDL's software target draws into the window's surface, made again after a resize.
-        pixels = SDL_GetWindowSurface(SDL_RenderGetWindow(target));
     }
     recording = true;
     commands.clear();
@@ -510,6 +505,12 @@ SDL_Rect Renderer::PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) c
     return static_cast<long long>(padded.w) * padded.h <= kBakedPixelsEach ? padded : window;
 }
 
+bool Renderer::SameStretch(const Baked& b, const Command& command, const SDL_Rect& whole) {
+    return SameRect(b.src, command.src) && b.w == whole.w && b.h == whole.h && b.flipX == command.flipX &&
+           b.flipY == command.flipY && SameColor(b.tint, command.color);
+}
+
+// Every window of one stretch holds the same pixels: any baked one around `window` serves.
 SDL_Texture* Renderer::FindBaked(const Command& command, const SDL_Rect& whole, const SDL_Rect& window,
                                  SDL_Rect& bakedWindow) {
     const auto it = baked.find(command.id);
@@ -518,9 +519,8 @@ SDL_Texture* Renderer::FindBaked(const Command& command, const SDL_Rect& whole, 
     }
     for (Baked& b : it->second) {
         SDL_Rect inside;
-        if (b.texture != nullptr && SameRect(b.src, command.src) && b.w == whole.w && b.h == whole.h &&
-            b.flipX == command.flipX && b.flipY == command.flipY && SameColor(b.tint, command.color) &&
-            SDL_IntersectRect(&b.window, &window, &inside) && SameRect(inside, window)) {
+        if (b.texture != nullptr && SameStretch(b, command, whole) && SDL_IntersectRect(&b.window, &window, &inside) &&
+            SameRect(inside, window)) {
             b.lastUse = frame;
             bakedWindow = b.window;
             return b.texture;
@@ -531,21 +531,16 @@ SDL_Texture* Renderer::FindBaked(const Command& command, const SDL_Rect& whole, 
 
 SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, const SDL_Rect& window, bool opaque,
                                 SDL_Rect& bakedWindow) {
+    if (SDL_Texture* found = FindBaked(command, whole, window, bakedWindow)) {
+        return found;
+    }
     std::vector<Baked>& list = baked[command.id];
     Baked* same = nullptr;   // the same stretch, any window
     for (Baked& b : list) {
-        if (!SameRect(b.src, command.src) || b.w != whole.w || b.h != whole.h || b.flipX != command.flipX ||
-            b.flipY != command.flipY || !SameColor(b.tint, command.color)) {
-            continue;
+        if (SameStretch(b, command, whole)) {
+            same = &b;
+            break;
         }
-        SDL_Rect inside;
-        if (b.texture != nullptr && SDL_IntersectRect(&b.window, &window, &inside) && SameRect(inside, window)) {
-            // Every window of one stretch holds the same pixels: any baked one around it serves.
-            b.lastUse = frame;
-            bakedWindow = b.window;
-            return b.texture;
-        }
-        if (same == nullptr) same = &b;
     }
     if (same != nullptr) {
         if (same->lastUse < frame) {

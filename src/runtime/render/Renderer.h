@@ -42,7 +42,7 @@ struct Vertex2 {
 //
 // One-to-one copies into a software target are written straight into its pixels, with the same
 // result SDL's blitters give, when those pixels are known: `targetPixels`, the surface given to
-// SDL_CreateSoftwareRenderer, or a window's own surface. Otherwise they go through SDL.
+// SDL_CreateSoftwareRenderer. Otherwise they go through SDL.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* target, SDL_Surface* targetPixels = nullptr);
@@ -156,6 +156,7 @@ private:
     SDL_Texture* FindBaked(const Command& command, const SDL_Rect& whole, const SDL_Rect& window,
                            SDL_Rect& bakedWindow);
     SDL_Rect PaddedWindow(const SDL_Rect& whole, const SDL_Rect& window) const;
+    static bool SameStretch(const Baked& b, const Command& command, const SDL_Rect& whole);
     SDL_Texture* Scratch(int w, int h);
     // Pixels of `fromFormat` (`from` at the first one) copied or blended into `to` of the target's
     // pixels; false when those are not ours to write or the formats do not allow it.
@@ -178,7 +179,6 @@ private:
     SDL_Texture* scratch = nullptr;
     int scratchW = 0, scratchH = 0;
     SDL_Surface* pixels = nullptr;       // the software target's own pixels, when known
-    bool windowPixels = false;           // ... taken from the window each frame
     std::vector<Uint32> scratchPixels;   // a turned or stretched part made to blend straight in
     // The backdrop: the frame's first `layerCount` drawings (the clear, then what only scrolls with
     // the camera) composed alone at the target's size, kept in step with the frame, so that an area
