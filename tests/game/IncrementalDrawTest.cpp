@@ -1,63 +1,30 @@
+#include "GameRunFixture.h"
 #include "runtime/UiTestScene.h"
 
 #include "game/app/Main.h"
 #include "game/battle/CombatManager.h"
 #include "game/battle/FightState.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/ProcessReset.h"
-#include "runtime/io/Prefs.h"
-#include "runtime/io/Resources.h"
-#include "runtime/io/Settings.h"
-#include "runtime/io/Template.h"
-#include "runtime/loop/App.h"
-#include "runtime/loop/Driver.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <sstream>
 
 namespace {
 
 // The real game drawn frame after frame into one software target, which then redraws only what
 // changed, checked against the same frame drawn whole into a fresh target: home with its
 // animations, the garage sliding in, a gate fight with the camera gliding in and the cars moving.
-class IncrementalDraw : public ::testing::Test {
+class IncrementalDraw : public GameRunFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("zorvik-incremental-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        rt::ProcessReset::RunAll();
-        rt::Paths::SetDataDir(dataDir.string());
-        rt::Settings::Clear();
-        rt::Settings::Load(ZORVIK_ASSETS_DIR);
-        rt::Settings::Set("time_server", "");
-        rt::Clock::UseSimulated(1767225600.0);
-        rt::Clock::SetUtcOffset(0);
-        rt::Resources::SetRoot(ZORVIK_ASSETS_DIR);
         rt::AppDef def;
         def.headless = true;
         def.width = kWidth;
         def.height = kHeight;
-        def.assetDir = ZORVIK_ASSETS_DIR;
-        def.buildStartScene = [](rt::Scene& scene) {
-            if (const auto start = rt::Resources::Load<rt::Template>("Scene", "Start")) {
-                start->Instantiate(scene);
-            }
-        };
-        app = std::make_unique<rt::App>(def);
-        ASSERT_TRUE(app->Open());
-        app->Start();
+        OpenGame(def);
         kept = std::make_unique<SoftwareTarget>(kWidth, kHeight);
     }
     void TearDown() override {
         kept.reset();
-        app->Leave();
-        app.reset();
-        rt::ProcessReset::RunAll();
-        rt::Prefs::Close();
-        rt::Clock::Reset();
-        std::filesystem::remove_all(dataDir);
+        GameRunFixture::TearDown();
     }
 
     void Frames(int n) {
@@ -67,10 +34,6 @@ protected:
             drawn += kept->renderer->LastDrawnPixels();
             ++frames;
         }
-    }
-    void Run(const std::vector<std::string>& words) {
-        std::ostringstream sink;
-        ASSERT_EQ(rt::Driver::Run(*app, words, sink), "");
     }
     // Pixels of the kept target that differ from a whole drawing of the same frame.
     int DifferingPixels() {
@@ -87,8 +50,6 @@ protected:
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
-    std::filesystem::path dataDir;
-    std::unique_ptr<rt::App> app;
     std::unique_ptr<SoftwareTarget> kept;
     long long drawn = 0;
     int frames = 0;

@@ -86,6 +86,8 @@ public:
     Scene& GetScene() { return *scene; }
     const AppDef& Def() const { return def; }
     bool HasWindow() const { return window != nullptr; }
+    // The window (null headless): what it shows, for a test of the window path.
+    SDL_Window* Window() const { return window; }
 
     // Runs after each frame (the driver and bots use it to watch the game).
     void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
