@@ -29,8 +29,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -191,7 +193,7 @@ private:
     }
 
     std::string Run(const std::vector<std::string>& words) {
-        std::ostringstream sink;
+        sink.str(std::string());
         return rt::Driver::Run(app, words, sink);
     }
 
@@ -211,23 +213,44 @@ private:
         simSeconds += 1.0 / rt::Time::targetFrameRate;
     }
 
-    // Whether the path starts at a screen that is not up; such a path is not searched for
-    // through the whole scene (the bot asks after several screens at every look).
-    static bool ScreenDown(const std::string& path) {
-        const auto panel = UIPanelFromName(path.substr(0, path.find('/')));
-        if (!panel) {
-            return false;
+    // The node at a path that starts at a screen's name, or null when that screen is not up.
+    // Such a path is looked up from the screen itself, not searched for through the whole scene
+    // (the bot asks after several screens at every look); any other path is.
+    struct ScreenPath {
+        std::optional<UIPanel> panel;
+        std::string rest;   // the path inside the screen
+    };
+
+    const ScreenPath& Split(const std::string& path) {
+        auto [at, fresh] = screenPaths.try_emplace(path);
+        if (fresh) {
+            const size_t slash = path.find('/');
+            at->second.panel = UIPanelFromName(path.substr(0, slash));
+            at->second.rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         }
-        const UIBase* screen = UIManager::Initial()->Find(*panel);
-        return screen == nullptr || !screen->GetNode()->ActiveInHierarchy();
+        return at->second;
+    }
+
+    // The node at path when it is shown, else null.
+    rt::Node* Shown(const std::string& path) {
+        const ScreenPath& split = Split(path);
+        rt::Node* node = nullptr;
+        if (split.panel) {
+            const UIBase* screen = UIManager::Initial()->Find(*split.panel);
+            rt::Node* root = screen != nullptr ? screen->GetNode() : nullptr;
+            if (root == nullptr || !root->ActiveInHierarchy()) {
+                return nullptr;
+            }
+            // A screen is the shown node of its name that a search would have found first.
+            node = root->name == UIPanelName(*split.panel) ? root->Find(split.rest) : app.GetScene().FindPath(path);
+        } else {
+            node = app.GetScene().FindPath(path);
+        }
+        return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
     }
 
     bool Tap(const std::string& path) {
-        if (ScreenDown(path)) {
-            return false;
-        }
-        rt::Node* node = app.GetScene().FindPath(path);
-        if (node == nullptr || !node->ActiveInHierarchy()) {
+        if (Shown(path) == nullptr) {
             return false;
         }
         // The bot watches every ad to its end. In a window the desktop stand-in would wait for
@@ -246,11 +269,7 @@ private:
     // up through kClosePresses presses stops the bot; one that closed starts its count afresh.
     bool PressClose(const std::string& path) {
         // A screen that is not up has no window to close.
-        if (ScreenDown(path)) {
-            return false;
-        }
-        rt::Node* node = app.GetScene().FindPath(path);
-        if (node == nullptr || !node->ActiveInHierarchy()) {
+        if (Shown(path) == nullptr) {
             return false;
         }
         auto [press, fresh] = closePresses.try_emplace(path, ClosePress{});
@@ -272,8 +291,7 @@ private:
     // A window seen closed starts its count afresh when it opens again.
     void ForgetClosedWindows() {
         for (auto press = closePresses.begin(); press != closePresses.end();) {
-            rt::Node* node = ScreenDown(press->first) ? nullptr : app.GetScene().FindPath(press->first);
-            press = node == nullptr || !node->ActiveInHierarchy() ? closePresses.erase(press) : std::next(press);
+            press = Shown(press->first) == nullptr ? closePresses.erase(press) : std::next(press);
         }
     }
 
@@ -444,13 +462,9 @@ private:
         return false;
     }
 
-    bool HomeReady() const {
-        const std::string path = "UIHome/Dynamic/StartGame";
-        if (ScreenDown(path)) {
-            return false;
-        }
-        rt::Node* start = app.GetScene().FindPath(path);
-        if (start == nullptr || !start->ActiveInHierarchy()) {
+    bool HomeReady() {
+        rt::Node* start = Shown("UIHome/Dynamic/StartGame");
+        if (start == nullptr) {
             return false;
         }
         const rt::Button* button = start->GetComponent<rt::Button>();
@@ -523,6 +537,8 @@ private:
     std::string lastPressed;   // the last path a tap went through on
     struct ClosePress { double at = 0.0; int count = 0; };
     std::map<std::string, ClosePress> closePresses;   // close buttons pressed while their window stays up
+    std::unordered_map<std::string, ScreenPath> screenPaths;   // every path the bot has asked after, split once
+    std::ostringstream sink;   // what the driver's commands print (the bot reads their answers, not this)
     AutoplayVideoTries videos;
     AutoplayGarage garage;
     int videoType = 0;         // the upgrade whose video was pressed and has not paid yet
