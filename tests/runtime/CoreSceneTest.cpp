@@ -5,6 +5,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/core/Scene.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -220,6 +221,28 @@ TEST_F(CoreScene, KeptWorldMatricesFollowEveryChangeAbove) {
         const rt::Vec2 expected = fresh(leaf);
         EXPECT_EQ(now.x, expected.x);
         EXPECT_EQ(now.y, expected.y);
+    }
+}
+
+// A node keeps the trig of its last turn; whatever it turned through before, its matrix is bit
+// for bit that of a node given the same transform at once (-0 included: its sine is -0).
+TEST_F(CoreScene, LocalMatricesMatchAFreshNodeAfterAnyTurn) {
+    rt::Node* node = scene->CreateNode("Turning");
+    const rt::Vec3 turns[] = {
+        {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 30.0f},  {0.0f, 0.0f, -0.0f}, {0.0f, 180.0f, -0.0f},
+        {0.0f, 180.0f, 45.0f}, {0.0f, -0.0f, 45.0f}, {180.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+    };
+    for (const rt::Vec3& euler : turns) {
+        SCOPED_TRACE(testing::Message() << euler.x << " " << euler.y << " " << euler.z);
+        node->SetLocalPosition(node->LocalPosition() + rt::Vec3(0.5f, 0.0f, 0.0f));
+        node->SetLocalEuler(euler);
+        rt::Node* fresh = scene->CreateNode("Fresh");
+        fresh->SetLocalPosition(node->LocalPosition());
+        fresh->SetLocalEuler(euler);
+        const rt::Affine2 m = node->LocalMatrix();
+        const rt::Affine2 f = fresh->LocalMatrix();
+        EXPECT_EQ(std::memcmp(&m, &f, sizeof m), 0);
+        EXPECT_EQ(node->Angle(), f.AngleDegrees());
     }
 }
 

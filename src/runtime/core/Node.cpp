@@ -193,14 +193,26 @@ const Affine2& Node::LocalMatrix() const {
     }
     localDirty = false;
     // A turn about y or x seen from the front is a scale by its cosine: 180° mirrors. Most
-    // nodes are not turned at all, and cos 0 and sin ±0 are exact, so the trig is skipped.
-    const float mirrorX = localEuler.y == 0.0f ? 1.0f : std::cos(localEuler.y * kDegToRad);
-    const float mirrorY = localEuler.x == 0.0f ? 1.0f : std::cos(localEuler.x * kDegToRad);
+    // nodes are not turned at all, and cos 0 and sin ±0 are exact, so the trig is skipped; so it
+    // is for angles that are bit for bit those of the last time.
+    if (std::memcmp(&trigEuler.x, &localEuler.x, 2 * sizeof(float)) != 0) {
+        trigMirrorX = localEuler.y == 0.0f ? 1.0f : std::cos(localEuler.y * kDegToRad);
+        trigMirrorY = localEuler.x == 0.0f ? 1.0f : std::cos(localEuler.x * kDegToRad);
+        trigEuler.x = localEuler.x;
+        trigEuler.y = localEuler.y;
+    }
+    if (std::memcmp(&trigEuler.z, &localEuler.z, sizeof(float)) != 0) {
+        const float r = localEuler.z * kDegToRad;
+        trigCos = r == 0.0f ? 1.0f : std::cos(r);
+        trigSin = r == 0.0f ? r : std::sin(r);
+        trigEuler.z = localEuler.z;
+    }
+    const float mirrorX = trigMirrorX;
+    const float mirrorY = trigMirrorY;
     const float sx = localScale.x * (std::fabs(mirrorX) < 1e-6f ? 0.0f : mirrorX);
     const float sy = localScale.y * (std::fabs(mirrorY) < 1e-6f ? 0.0f : mirrorY);
-    const float r = localEuler.z * kDegToRad;
-    const float cs = r == 0.0f ? 1.0f : std::cos(r);
-    const float sn = r == 0.0f ? r : std::sin(r);
+    const float cs = trigCos;
+    const float sn = trigSin;
     Affine2 m;
     m.a = cs * sx;
     m.b = -sn * sy;
@@ -228,6 +240,7 @@ const Affine2& Node::WorldMatrix() const {
     worldCache = m;
     worldDirty = false;
     inverseDirty = true;
+    angleDirty = true;
     return worldCache;
 }
 
@@ -255,7 +268,12 @@ void Node::SetPosition(Vec2 world) {
 }
 
 float Node::Angle() const {
-    return WorldMatrix().AngleDegrees();
+    const Affine2& world = WorldMatrix();
+    if (angleDirty) {
+        angleCache = world.AngleDegrees();
+        angleDirty = false;
+    }
+    return angleCache;
 }
 
 void Node::SetAngle(float worldDegrees) {
@@ -263,9 +281,26 @@ void Node::SetAngle(float worldDegrees) {
         SetLocalAngle(worldDegrees);
         return;
     }
-    const Affine2 pm = parent->WorldMatrix();
-    const float parentAngle = pm.AngleDegrees();
-    SetLocalAngle(pm.Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle);
+    const float parentAngle = parent->Angle();
+    SetLocalAngle(parent->Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle);
+}
+
+void Node::SetPose(Vec2 world, float worldDegrees) {
+    Vec3 position(world, localPosition.z);
+    Vec3 euler(localEuler.x, localEuler.y, worldDegrees);
+    if (parent != nullptr) {
+        const Vec2 local = parent->WorldInverse().Apply(world);
+        position.x = local.x;
+        position.y = local.y;
+        const float parentAngle = parent->Angle();
+        euler.z = parent->Mirrored() ? parentAngle - worldDegrees : worldDegrees - parentAngle;
+    }
+    if (std::memcmp(&localPosition, &position, sizeof(Vec3)) != 0 || std::memcmp(&localEuler, &euler, sizeof(Vec3)) != 0) {
+        localPosition = position;
+        localEuler = euler;
+        localDirty = true;
+        MarkWorldDirty();
+    }
 }
 
 bool Node::Mirrored() const {

@@ -80,8 +80,12 @@ public:
     const Affine2& WorldInverse() const;         // kept with the world matrix
     Vec2 Position() const;                       // world
     void SetPosition(Vec2 world);
-    float Angle() const;                         // world rotation in the plane, degrees
+    float Angle() const;                         // world rotation in the plane, degrees; kept with the matrix
     void SetAngle(float worldDegrees);
+    // SetPosition and SetAngle in one: the parent's matrix is read once, the node marked once.
+    void SetPose(Vec2 world, float worldDegrees);
+    // The world matrix is worked out and no change has marked it since.
+    bool WorldKnown() const { return !worldDirty; }
     bool Mirrored() const;                       // an odd number of 180° turns about y above
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldInverse().Apply(world); }
@@ -192,9 +196,18 @@ private:
     mutable Affine2 localCache;
     mutable Affine2 worldCache;
     mutable Affine2 inverseCache;
+    mutable float angleCache = 0.0f;     // Angle() of worldCache
+    // The trig of the last local matrix, by the angles it came from: a node that moves without
+    // turning (or stays mirrored) needs no sine or cosine again.
+    mutable Vec3 trigEuler;
+    mutable float trigMirrorX = 1.0f;
+    mutable float trigMirrorY = 1.0f;
+    mutable float trigCos = 1.0f;
+    mutable float trigSin = 0.0f;
     mutable bool localDirty = true;
     mutable bool worldDirty = true;
     mutable bool inverseDirty = true;   // set whenever worldCache is worked out again
+    mutable bool angleDirty = true;     // likewise
 };
 
 } // namespace rt

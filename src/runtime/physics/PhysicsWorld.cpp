@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <SDL_log.h>
 
 namespace rt {
@@ -38,6 +39,25 @@ b2BodyType ToB2(RigidbodyType2D type) {
         case RigidbodyType2D::Dynamic: break;
     }
     return b2_dynamicBody;
+}
+
+// A body's pose as the bridge writes it to the node: position and angle, bit for bit.
+void KeepPose(float (&pose)[3], const b2Body& body) {
+    pose[0] = body.GetPosition().x;
+    pose[1] = body.GetPosition().y;
+    pose[2] = body.GetAngle();
+}
+
+bool SamePose(const float (&pose)[3], const b2Body& body) {
+    float now[3];
+    KeepPose(now, body);
+    return std::memcmp(pose, now, sizeof(now)) == 0;
+}
+
+// remainder(degrees, 360): within a half turn that is the angle itself, exactly, so the call
+// (a division and a fmod) is needed only past it.
+float DegreesInTurn(float degrees) {
+    return std::fabs(degrees) <= 180.0f ? degrees : std::remainder(degrees, 360.0f);
 }
 
 int Depth(const Node* node) {
@@ -228,15 +248,30 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::SyncFromNodes(float dt) {
-    // A collider follows the nearest body above it, also after SetParent.
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        Attach(*colliders[i]);
+    // A collider follows the nearest body above it, also after SetParent. That only changes
+    // with the tree or with the bodies and colliders in the world; a body destroyed but not yet
+    // freed sends its colliders looking again.
+    const uint64_t stamp = scene.HierarchyStamp();
+    if (!attachedKnown || attachedStamp != stamp || attachedChanges != membershipChanges) {
+        attachedKnown = true;
+        attachedStamp = stamp;
+        attachedChanges = membershipChanges;
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Attach(*colliders[i]);
+        }
+    } else {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            if (colliders[i]->parentBody != nullptr && colliders[i]->parentBody->IsDestroyed()) {
+                Attach(*colliders[i]);
+            }
+        }
     }
 
     // Node moves made by the game are teleports.
     for (Rigidbody2D* rb : bodies) {
         const Affine2 m = rb->GetNode()->WorldMatrix();
-        if (!Near(m, rb->lastWorld)) {
+        rb->moved = !SameBits(m, rb->lastWorld) || !SamePose(rb->lastFrame, *rb->body);
+        if (rb->moved && !Near(m, rb->lastWorld)) {
             const b2Transform frame = FrameOf(m);
             rb->body->SetTransform(frame.p, frame.q.GetAngle());
             rb->lastWorld = m;
@@ -278,8 +313,20 @@ void PhysicsWorld::SyncFromNodes(float dt) {
         }
     }
 
+    // A joint is looked at again only when a body of it was moved from outside or something
+    // it is made from changed; the world's own writes keep node and body together to float
+    // noise, far inside what the look would take for a change.
     for (WheelJoint2D* j : joints) {
+        if (JointHolds(*j, stamp)) {
+            b2Joint* w = j->joint;
+            if (w->GetBodyA()->GetMass() != j->springMassA || w->GetBodyB()->GetMass() != j->springMassB) {
+                UpdateJoint(*j);
+            }
+            continue;
+        }
         BuildJoint(*j, true);
+        j->held = j->joint != nullptr;
+        j->heldStamp = stamp;
     }
 }
 
@@ -298,15 +345,21 @@ void PhysicsWorld::WriteToNodes() {
         writeOrderKnown = true;
     }
     for (const auto& [depth, rb] : order) {
-        if (rb->body->GetType() == b2_staticBody) {
+        const b2Body* body = rb->body;
+        if (body->GetType() == b2_staticBody) {
             continue;
         }
         Node* node = rb->GetNode();
-        node->SetPosition(FromB2(rb->body->GetPosition()));
-        node->SetAngle(std::remainder(rb->body->GetAngle() * kRadToDeg, 360.0f));
+        // A body that did not move, on a node nothing has marked since the last write, would
+        // write what is there.
+        if (node->WorldKnown() && SamePose(rb->lastFrame, *body) && SameBits(node->WorldMatrix(), rb->lastWorld)) {
+            continue;
+        }
+        node->SetPose(FromB2(body->GetPosition()), DegreesInTurn(body->GetAngle() * kRadToDeg));
     }
     for (Rigidbody2D* rb : bodies) {
         rb->lastWorld = rb->GetNode()->WorldMatrix();
+        KeepPose(rb->lastFrame, *rb->body);
     }
 }
 
@@ -334,8 +387,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.world = this;
     rb.body = world->CreateBody(&def);
     rb.lastWorld = m;
+    KeepPose(rb.lastFrame, *rb.body);
     bodies.push_back(&rb);
     writeOrderKnown = false;
+    ++membershipChanges;
 
     // Only colliders on its node or below can belong to it; the rest wait for the next step's
     // pass, as they would if no body had come. (A new shot no longer walks every collider.)
@@ -383,6 +438,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     rb.hasMoveRotation = false;
     std::erase(bodies, &rb);
     writeOrderKnown = false;
+    ++membershipChanges;
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
@@ -462,6 +518,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
         c.id = nextColliderId++;
     }
     colliders.push_back(&c);
+    ++membershipChanges;
     Attach(c);
 }
 
@@ -472,6 +529,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool sendExits) {
     Detach(c);
     std::erase(colliders, &c);
     c.world = nullptr;
+    ++membershipChanges;
     if (sendExits) {
         EndPairsOf(c);
     } else {
@@ -654,6 +712,7 @@ void PhysicsWorld::RemoveJoint(WheelJoint2D& j) {
 }
 
 void PhysicsWorld::DestroyJoint(WheelJoint2D& j) {
+    j.held = false;
     if (j.joint != nullptr) {
         world->DestroyJoint(j.joint);
         j.joint = nullptr;
@@ -668,7 +727,23 @@ void PhysicsWorld::DestroyJointsOf(b2Body* body) {
     }
 }
 
+bool PhysicsWorld::JointHolds(const WheelJoint2D& j, uint64_t stamp) const {
+    if (!j.held || j.joint == nullptr || j.heldStamp != stamp || !SameBits(j.axisAngle, j.suspension.angle)) {
+        return false;
+    }
+    const Rigidbody2D* wheel = j.wheelBody;
+    if (wheel == nullptr || wheel->IsDestroyed() || wheel->moved || wheel->body != j.joint->GetBodyB()) {
+        return false;
+    }
+    const Rigidbody2D* chassis = j.connectedBody.Get();
+    if (chassis == nullptr) {
+        return !j.pathResolved && !j.hasConnectedBody && j.joint->GetBodyA() == ground;
+    }
+    return !chassis->moved && chassis->body == j.joint->GetBodyA();
+}
+
 void PhysicsWorld::BuildJoint(WheelJoint2D& j, bool complain) {
+    j.held = false;
     Node* node = j.GetNode();
     const auto problem = [this, &j, node, complain](const char* what) {
         if (complain && !j.reported) {

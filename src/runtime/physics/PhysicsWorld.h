@@ -95,6 +95,8 @@ public:
     // (Re)made when its bodies or anchors changed. Set-up problems are printed (once) only when
     // `complain`, in the physics step, since a template's components arrive one by one.
     void BuildJoint(WheelJoint2D& joint, bool complain = false);
+    // The joint as the last step's check left it, with nothing since that could change it.
+    bool JointHolds(const WheelJoint2D& joint, uint64_t stamp) const;
     void UpdateJoint(WheelJoint2D& joint);    // motor and suspension only
     bool Touching(const Collider2D* a, const Collider2D* b) const;
     bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
@@ -165,6 +167,12 @@ private:
     std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
     uint64_t writeOrderStamp = 0;
     bool writeOrderKnown = false;
+    // Colliders look for their body again when the tree changes or bodies and colliders come
+    // or go (counted in `membershipChanges`).
+    uint64_t membershipChanges = 0;
+    uint64_t attachedChanges = 0;
+    uint64_t attachedStamp = 0;
+    bool attachedKnown = false;
     uint32_t nextColliderId = 1;
     Pairs touching;
     Pairs current;                              // scratch of SendReports

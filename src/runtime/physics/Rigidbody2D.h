@@ -129,6 +129,8 @@ private:
     b2Body* body = nullptr;
     b2Joint* lock = nullptr;         // holds frozen position axes
     Affine2 lastWorld;               // node matrix after the last sync; a change is a teleport
+    float lastFrame[3] = {};         // the body's position and angle (radians) then, bit for bit
+    bool moved = true;               // node or body moved by someone else since then
     bool hasMove = false;
     bool hasMoveRotation = false;
     Vec2 moveTarget;

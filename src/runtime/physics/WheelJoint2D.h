@@ -126,6 +126,10 @@ private:
     float axisAngle = 0.0f;
     Vec2 axisLocal;
     bool axisKnown = false;
+    // The step found the joint in line with its bodies and settings, as of hierarchy stamp
+    // `heldStamp`; it holds while neither body is moved but by the world itself.
+    bool held = false;
+    uint64_t heldStamp = 0;
 };
 
 } // namespace rt
