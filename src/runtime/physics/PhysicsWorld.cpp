@@ -216,12 +216,6 @@ void PhysicsWorld::SetDebugDraw(bool on) {
     }
 }
 
-uint64_t PhysicsWorld::Key(uint32_t idA, uint32_t idB) {
-    const uint32_t low = std::min(idA, idB);
-    const uint32_t high = std::max(idA, idB);
-    return (static_cast<uint64_t>(low) << 32) | high;
-}
-
 // ---------------------------------------------------------------------------------------------
 // the step
 
@@ -290,6 +284,12 @@ void PhysicsWorld::SyncFromNodes(float dt) {
 
     for (Collider2D* c : colliders) {
         if (c->fixtureBody == nullptr) {
+            continue;
+        }
+        // On its body's own node, which only the world moved since the shapes were made: node
+        // and body agree to float noise, so the shapes in the body are as they were built.
+        if (c->ownBody == nullptr && c->attached != nullptr && !c->attached->moved &&
+            c->attached->GetNode() == c->GetNode()) {
             continue;
         }
         const Affine2 m = c->GetNode()->WorldMatrix();

@@ -131,7 +131,11 @@ private:
     // Adds `pair` under `key` unless the key is there already (the first to say it wins).
     static void AddPair(Pairs& pairs, uint64_t key, const Pair& pair);
 
-    static uint64_t Key(uint32_t idA, uint32_t idB);
+    static uint64_t Key(uint32_t idA, uint32_t idB) {
+        const uint32_t low = idA < idB ? idA : idB;
+        const uint32_t high = idA < idB ? idB : idA;
+        return (static_cast<uint64_t>(low) << 32) | high;
+    }
 
     // sync and step
     void SyncFromNodes(float dt);
@@ -153,6 +157,8 @@ private:
     void Deliver(const Report& report);
     // The listeners on a collider's node and its body's node, kept on the collider.
     static void ListHearers(Collider2D& collider, const Rigidbody2D* body, uint64_t stamp);
+    // The collider's listeners, listed anew when the tree or its body changed since.
+    bool HasHearers(Collider2D& collider, const Rigidbody2D* body) const;
     void DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
                      const Collision2D& collision);
 

@@ -257,42 +257,59 @@ void PhysicsWorld::EndPairsOf(const Collider2D& collider) {
 void PhysicsWorld::Deliver(const Report& report) {
     Collider2D* a = report.pair.a;
     Collider2D* b = report.pair.b;
-    const uint64_t key = Key(a->id, b->id);
+    Rigidbody2D* bodyA = report.pair.bodyA;
+    Rigidbody2D* bodyB = report.pair.bodyB;
+    // Most contacts (a wheel on the ground) have nobody on one side or on both.
+    if (!HasHearers(*a, bodyA) && !HasHearers(*b, bodyB)) {
+        return;
+    }
     // An earlier report's handler may have ended this contact; its exit has gone out already.
     // Until some pair ends, every pair of the step is still there.
+    const uint64_t key = Key(a->id, b->id);
     const auto stillTouching = [this, key, &report] {
         return report.phase == Phase::Exit || pairsEnded == endedAtReports || FindPair(touching, key) != nullptr;
     };
     if (!stillTouching()) {
         return;
     }
-    Rigidbody2D* bodyA = report.pair.bodyA;
-    Rigidbody2D* bodyB = report.pair.bodyB;
 
     Collision2D seenByA;
-    seenByA.collider = a;
-    seenByA.other = b;
-    seenByA.rigidbody = bodyA;
-    seenByA.otherRigidbody = bodyB;
-    seenByA.point = report.pair.point;
-    seenByA.normal = report.pair.normal;
-    seenByA.relativeVelocity = report.pair.relativeVelocity;
-    seenByA.contactCount = report.pair.count;
-    seenByA.points[0] = report.pair.points[0];
-    seenByA.points[1] = report.pair.points[1];
+    if (!report.pair.trigger) {
+        seenByA.collider = a;
+        seenByA.other = b;
+        seenByA.rigidbody = bodyA;
+        seenByA.otherRigidbody = bodyB;
+        seenByA.point = report.pair.point;
+        seenByA.normal = report.pair.normal;
+        seenByA.relativeVelocity = report.pair.relativeVelocity;
+        seenByA.contactCount = report.pair.count;
+        seenByA.points[0] = report.pair.points[0];
+        seenByA.points[1] = report.pair.points[1];
+    }
     DeliverSide(report.phase, report.pair.trigger, a, b, bodyA, seenByA);
 
     if (!stillTouching()) {
         return;
     }
-    Collision2D seenByB = seenByA;
-    seenByB.collider = b;
-    seenByB.other = a;
-    seenByB.rigidbody = bodyB;
-    seenByB.otherRigidbody = bodyA;
-    seenByB.normal = -seenByA.normal;
-    seenByB.relativeVelocity = -seenByA.relativeVelocity;
-    DeliverSide(report.phase, report.pair.trigger, b, a, seenByB.rigidbody, seenByB);
+    Collision2D seenByB;
+    if (!report.pair.trigger) {
+        seenByB = seenByA;
+        seenByB.collider = b;
+        seenByB.other = a;
+        seenByB.rigidbody = bodyB;
+        seenByB.otherRigidbody = bodyA;
+        seenByB.normal = -seenByA.normal;
+        seenByB.relativeVelocity = -seenByA.relativeVelocity;
+    }
+    DeliverSide(report.phase, report.pair.trigger, b, a, bodyB, seenByB);
+}
+
+bool PhysicsWorld::HasHearers(Collider2D& c, const Rigidbody2D* body) const {
+    const uint64_t stamp = scene.HierarchyStamp();
+    if (!c.heard || c.heardStamp != stamp || c.heardBody != body) {
+        ListHearers(c, body, stamp);
+    }
+    return !c.hearers.empty();
 }
 
 void PhysicsWorld::ListHearers(Collider2D& c, const Rigidbody2D* body, uint64_t stamp) {
@@ -318,14 +335,10 @@ void PhysicsWorld::ListHearers(Collider2D& c, const Rigidbody2D* body, uint64_t 
 
 void PhysicsWorld::DeliverSide(Phase phase, bool trigger, Collider2D* self, Collider2D* other, Rigidbody2D* selfBody,
                                const Collision2D& collision) {
-    const uint64_t stamp = scene.HierarchyStamp();
-    if (!self->heard || self->heardStamp != stamp || self->heardBody != selfBody) {
-        ListHearers(*self, selfBody, stamp);
-    }
-    const size_t count = self->hearers.size();
-    if (count == 0) {
+    if (!HasHearers(*self, selfBody)) {
         return;
     }
+    const size_t count = self->hearers.size();
     // Handlers may add or destroy components, or end pairs whose exits come back to this
     // collider and list its hearers anew: call from a copy, checking each before its call.
     // Components are freed only at the end of the frame, so the pointers stay good meanwhile.
