@@ -13,15 +13,20 @@ namespace {
 
 std::vector<std::string> journal;
 
-// Reads a fixed set of keys, some sharing their length and first eight bytes, and notes what it
-// found and when it woke.
+// Reads a fixed set of keys, some sharing their length and first eight bytes (and the longest
+// sharing one length class), and notes what it found and when it woke.
+constexpr const char* kLong63 = "aKeyOfSixtyThreeCharactersFillsTheLastLengthBitAsLongerKeysDo..";
+constexpr const char* kLong66 = "aKeyLongerThanSixtyThreeCharactersSharesTheLastLengthBitWithOthers";
+constexpr const char* kLong70 = "aKeyLongerThanSixtyThreeCharactersSharesTheLastLengthBitWithOthersAlso";
+
 class PropsProbe : public rt::Component {
 public:
     std::map<std::string, float> seen;
     std::string label;
 
     void Load(const rt::Props& props) override {
-        for (const char* key : {"s", "speed", "spread", "sortingOrderA", "sortingOrderB", "sortingOrder", "sortingOrderC"}) {
+        for (const char* key : {"s", "speed", "spread", "sortingOrderA", "sortingOrderB", "sortingOrder", "sortingOrderC",
+                                kLong63, kLong66, kLong70}) {
             seen[key] = props.Float(key, -1.0f);
         }
         label = props.String("label", "none");
@@ -51,11 +56,11 @@ protected:
 TEST_F(TemplateBuild, ComponentsReadTheirOwnValuesAndWakeInTemplateOrder) {
     const auto tree = rt::Template::FromText(R"({
       "name": "Root",
-      "components": [ { "type": "PropsProbe", "label": "a", "s": 1, "spread": 3 } ],
+      "components": [ { "type": "PropsProbe", "label": "a", "s": 1, "spread": 3, "aKeyLongerThanSixtyThreeCharactersSharesTheLastLengthBitWithOthersAlso": 8 } ],
       "children": [
         { "name": "Leaf" },
         { "name": "Deep", "components": [
-          { "type": "PropsProbe", "label": "b", "sortingOrderB": 5, "sortingOrderA": 4, "speed": "fast",
+          { "type": "PropsProbe", "label": "b", "sortingOrderB": 5, "sortingOrderA": 4, "speed": "fast", "aKeyOfSixtyThreeCharactersFillsTheLastLengthBitAsLongerKeysDo..": 9,
             "inner": { "k": 7 } },
           { "type": "PropsProbe", "label": "c", "inner": { "k": "seven" } } ] }
       ]
@@ -73,10 +78,10 @@ TEST_F(TemplateBuild, ComponentsReadTheirOwnValuesAndWakeInTemplateOrder) {
     const auto* b = probes[0];
     EXPECT_EQ(a->seen, (std::map<std::string, float>{{"s", 1}, {"speed", -1}, {"spread", 3}, {"sortingOrderA", -1},
                                                       {"sortingOrderB", -1}, {"sortingOrder", -1}, {"sortingOrderC", -1},
-                                                      {"inner.k", -1}}));
+                                                      {kLong63, -1}, {kLong66, -1}, {kLong70, 8}, {"inner.k", -1}}));
     EXPECT_EQ(b->seen, (std::map<std::string, float>{{"s", -1}, {"speed", -1}, {"spread", -1}, {"sortingOrderA", 4},
                                                       {"sortingOrderB", 5}, {"sortingOrder", -1}, {"sortingOrderC", -1},
-                                                      {"inner.k", 7}}));
+                                                      {kLong63, 9}, {kLong66, -1}, {kLong70, -1}, {"inner.k", 7}}));
     // A bad value names the file and its place, nested objects included, and the default stays.
     EXPECT_EQ(err,
               "Probe.prefab.json: /children/1/components/0/speed: expected a number\n"

@@ -39,6 +39,7 @@ PropIndex::PropIndex(const nlohmann::json& object) {
             continue;   // an embedded NUL: no C-string key can name it
         }
         keys.push_back({Head(key.c_str(), key.size()), key.size(), key.c_str(), &it.value()});
+        lengths |= LengthBit(key.size());
     }
 }
 
@@ -50,6 +51,9 @@ uint64_t PropIndex::Head(const char* text, size_t length) {
 
 const nlohmann::json* PropIndex::Find(const char* key) const {
     const size_t length = std::strlen(key);
+    if ((lengths & LengthBit(length)) == 0) {
+        return nullptr;
+    }
     const uint64_t head = Head(key, length);
     for (const Key& k : keys) {
         if (k.head == head && k.length == length &&

@@ -30,8 +30,10 @@ private:
         const nlohmann::json* value;
     };
     static uint64_t Head(const char* text, size_t length);
+    static uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
 
     std::vector<Key> keys;
+    uint64_t lengths = 0;   // a bit for each key length present: most defaults are settled by it
 };
 
 // A component's properties in a template, with the place they came from, so that a bad value is
