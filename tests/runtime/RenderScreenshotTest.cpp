@@ -232,9 +232,10 @@ TEST_F(RenderScreenshotTest, AScrolledStretchDrawsAsAFreshTarget) {
 
 // A fight's frames in small: a camera gliding a few whole pixels a frame, then back, over a
 // backdrop of two pieces (one see-through), a car that moves on its own and a label fixed on
-// the screen. The kept target scrolls its pixels and, once the backdrop has stayed the same a
-// while, draws from a layer of it; every frame must match a fresh target, also at the edges the
-// scroll uncovers.
+// the screen; once more with a far piece between them that glides at its own rate (as the sun
+// does). The kept target scrolls its pixels and, once the backdrop has stayed the same a while,
+// draws from a layer of it that holds the whole backdrop; every frame must match a fresh target,
+// also at the edges the scroll uncovers.
 TEST_F(RenderScreenshotTest, AGlidingCameraDrawsAsAFreshTarget) {
     constexpr int kW = 80, kH = 60;
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
@@ -246,39 +247,51 @@ TEST_F(RenderScreenshotTest, AGlidingCameraDrawsAsAFreshTarget) {
         }
     }
     const rt::TextureId id = rt::NewTextureId();
-    const auto frame = [&](rt::Renderer& renderer, int camera, int i) {
-        renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
-        renderer.DrawTexture(id, picture, nullptr, {-300.0f - camera + 0.4f, 0, 640.0f, 40.0f}, false, false,
-                             {1, 1, 1, 1});
-        renderer.DrawTexture(id, picture, nullptr, {-100.0f - camera + 0.4f, 20.0f, 300.0f, 36.0f}, true, false,
-                             {1, 1, 1, 1});
-        renderer.DrawTexture(id, picture, nullptr, {30.0f + (i % 7), 25.0f, 12.0f, 9.0f}, false, false,
-                             {1, 1, 1, 1});   // the car
-        renderer.FillRect(4, 4, 10, 6, {1, 1, 0, 1});   // the label
-        renderer.EndFrame();
-    };
-    SoftwareTarget kept(kW, kH);
-    int camera = 0;
-    int differingFrames = 0;
-    for (int i = 0; i < 90; ++i) {
-        camera += i < 60 ? 1 + i % 3 : -(1 + i % 2);
-        frame(*kept.renderer, camera, i);
-        SoftwareTarget fresh(kW, kH);
-        frame(*fresh.renderer, camera, i);
-        int differing = 0;
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                const SDL_Color a = kept.At(x, y), b = fresh.At(x, y);
-                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+    for (const bool farPiece : {false, true}) {
+        SCOPED_TRACE(farPiece ? "with a piece at its own rate" : "one rate");
+        const auto frame = [&](rt::Renderer& renderer, int camera, int i) {
+            renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
+            renderer.DrawTexture(id, picture, nullptr, {-300.0f - camera + 0.4f, 0, 640.0f, 40.0f}, false, false,
+                                 {1, 1, 1, 1});
+            if (farPiece) {
+                // Its rounded size changes by a pixel now and then, as a stretched piece's does.
+                const float x = 10.0f - static_cast<float>(camera) * 0.37f;
+                renderer.DrawTexture(id, picture, nullptr, {x, 5.0f, 30.3f, 30.0f}, false, true, {1, 1, 1, 1});
+            }
+            renderer.DrawTexture(id, picture, nullptr, {-100.0f - camera + 0.4f, 20.0f, 300.0f, 36.0f}, true, false,
+                                 {1, 1, 1, 1});
+            renderer.DrawTexture(id, picture, nullptr, {30.0f + (i % 7), 25.0f, 12.0f, 9.0f}, false, false,
+                                 {1, 1, 1, 1});   // the car
+            renderer.FillRect(4, 4, 10, 6, {1, 1, 0, 1});   // the label
+            renderer.EndFrame();
+        };
+        SoftwareTarget kept(kW, kH);
+        int camera = 0;
+        int differingFrames = 0;
+        size_t layered = 0;   // the most drawings the layer held
+        for (int i = 0; i < 90; ++i) {
+            camera += i < 60 ? 1 + i % 3 : -(1 + i % 2);
+            frame(*kept.renderer, camera, i);
+            layered = std::max(layered, kept.renderer->LayerDrawings());
+            SoftwareTarget fresh(kW, kH);
+            frame(*fresh.renderer, camera, i);
+            int differing = 0;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const SDL_Color a = kept.At(x, y), b = fresh.At(x, y);
+                    differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+                }
+            }
+            differingFrames += differing != 0;
+            EXPECT_EQ(differing, 0) << "frame " << i;
+            if (i > 10) {
+                EXPECT_LT(kept.renderer->LastDrawnPixels(), kW * kH / 2) << "frame " << i;   // scrolled, not redrawn
             }
         }
-        differingFrames += differing != 0;
-        EXPECT_EQ(differing, 0) << "frame " << i;
-        if (i > 10) {
-            EXPECT_LT(kept.renderer->LastDrawnPixels(), kW * kH / 2) << "frame " << i;   // scrolled, not redrawn
-        }
+        EXPECT_EQ(differingFrames, 0);
+        // The clear and every backdrop piece, the far one too.
+        EXPECT_GE(layered, farPiece ? 4u : 3u);
     }
-    EXPECT_EQ(differingFrames, 0);
     rt::ReleaseTexture(id);
     SDL_FreeSurface(picture);
 }

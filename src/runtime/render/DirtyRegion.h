@@ -22,6 +22,7 @@ struct DrawRecord {
     Scroll scroll = Scroll::Stays;
     uint64_t shape = 0;    // `key` without the place (Moves, Everywhere)
     SDL_Point place{};     // target pixels of its top left, off the target too (Moves)
+    uint64_t look = 0;     // `shape` without the size: the same part of the same picture (Moves)
 };
 
 // What has to be drawn again when `now` follows `before` on a target that still holds `before`'s

@@ -197,12 +197,15 @@ void Renderer::DrawRecorded() {
 
 // Follows the frame before's leading drawings, up to `limit` of them, into this frame once the
 // target moved by `by`: each must show the same again, or have moved wholly off the target, and
-// only a drawing that just came in at the uncovered edges may come in between. Stops at the first
-// that does neither, and at one whose pixels do not follow a scroll. Returns how many of the frame
-// before's and of this frame's were followed.
-std::pair<size_t, size_t> Renderer::Follow(SDL_Point by, size_t limit) const {
+// only a drawing that just came in at the uncovered edges may come in between. With `damage`, a
+// copy of the same picture that took a step of its own (a backdrop piece with its own parallax
+// rate, a shadow, one whose rounded size changed by a pixel) follows too, and the area of where
+// it was and is goes into `damage`, while those areas stay under half the target. Stops at the
+// first that does none of these, and at one whose pixels do not follow a scroll. Returns how many
+// of the frame before's and of this frame's were followed.
+std::pair<size_t, size_t> Renderer::Follow(SDL_Point by, size_t limit, std::vector<SDL_Rect>* damage) const {
     const SDL_Rect screen{0, 0, width, height};
-    const auto gone = [&](const DrawRecord& d) {
+    const auto leftTarget = [&](const DrawRecord& d) {
         const SDL_Rect moved{d.bounds.x + by.x, d.bounds.y + by.y, d.bounds.w, d.bounds.h};
         return (by.x != 0 || by.y != 0) && !SDL_HasIntersection(&moved, &screen);
     };
@@ -211,6 +214,25 @@ std::pair<size_t, size_t> Renderer::Follow(SDL_Point by, size_t limit) const {
         return (by.x > 0 && b.x + b.w <= by.x) || (by.x < 0 && b.x >= width + by.x) ||
                (by.y > 0 && b.y + b.h <= by.y) || (by.y < 0 && b.y >= height + by.y);
     };
+    const long long damageMost = static_cast<long long>(width) * height / 2;
+    long long damaged = 0;
+    const auto stepped = [&](const DrawRecord& before, const DrawRecord& now) {
+        if (damage == nullptr || before.scroll != DrawRecord::Scroll::Moves ||
+            now.scroll != DrawRecord::Scroll::Moves || before.look != now.look) {
+            return false;
+        }
+        SDL_Rect was{before.bounds.x + by.x, before.bounds.y + by.y, before.bounds.w, before.bounds.h};
+        if (!SDL_IntersectRect(&was, &screen, &was)) was = now.bounds;
+        SDL_Rect both;
+        SDL_UnionRect(&was, &now.bounds, &both);
+        if (damaged + static_cast<long long>(both.w) * both.h > damageMost) {
+            return false;
+        }
+        damaged += static_cast<long long>(both.w) * both.h;
+        damage->push_back(both);
+        return true;
+    };
+    if (damage != nullptr) damage->clear();
     size_t i = 0, j = 0;
     if (records.empty() || lastRecords.empty() || records[0].scroll != DrawRecord::Scroll::Everywhere) {
         return {0, 0};
@@ -218,10 +240,18 @@ std::pair<size_t, size_t> Renderer::Follow(SDL_Point by, size_t limit) const {
     limit = std::min(limit, lastRecords.size());
     while (i < limit) {
         const bool follows = j < records.size() && records[j].scroll != DrawRecord::Scroll::Stays;
+        // One that went off the target is passed over when the next one shows this one again
+        // (a tile that left while its neighbour scrolled on), else it may have stepped.
+        const bool gone = leftTarget(lastRecords[i]);
+        const bool nextShown =
+            gone && follows && i + 1 < lastRecords.size() && DirtyRegion::Same(lastRecords[i + 1], records[j], by);
         if (follows && DirtyRegion::Same(lastRecords[i], records[j], by)) {
             ++i;
             ++j;
-        } else if (gone(lastRecords[i])) {
+        } else if (follows && !nextShown && stepped(lastRecords[i], records[j])) {
+            ++i;
+            ++j;
+        } else if (gone) {
             ++i;
         } else if (follows && cameIn(records[j])) {
             ++j;
@@ -241,18 +271,25 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
         recentPrefixes.fill(0);
         return;
     }
+    const auto area = [](const std::vector<SDL_Rect>& rects) {
+        long long sum = 0;
+        for (const SDL_Rect& r : rects) sum += static_cast<long long>(r.w) * r.h;
+        return sum;
+    };
     SDL_Point by = dirty.scroll;
-    size_t prefix = Follow(by, lastRecords.size()).second;
+    size_t prefix = Follow(by, lastRecords.size(), &layerDamage).second;
     if (by.x != 0 || by.y != 0) {
-        const size_t still = Follow({0, 0}, lastRecords.size()).second;
-        if (still >= prefix) {
+        const long long scrolledDamage = area(layerDamage);
+        const size_t still = Follow({0, 0}, lastRecords.size(), &layerDamage).second;
+        if (still > prefix || (still == prefix && area(layerDamage) <= scrolledDamage)) {
             prefix = still;
             by = {0, 0};
         }
     }
     const bool scrolled = by.x != 0 || by.y != 0;
-    // The layer holds only what stayed the same over the last frames: a car's shadow that moved
-    // with the camera for a frame or two must not go into it, or the layer is made again soon.
+    // The layer holds only what followed the scroll over the last frames: a car's shadow that
+    // moved with the camera for a frame or two and then stopped must not go into it, or the layer
+    // is made again soon.
     recentPrefixes[recentAt] = prefix;
     recentAt = (recentAt + 1) % kRecentPrefixes;
     size_t settled = prefix;
@@ -260,7 +297,7 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
     size_t count = 0;
     bool kept = false;
     if (layerCount > 0 && layer != nullptr && layer->w == width && layer->h == height) {
-        const auto [followed, now] = Follow(by, layerCount);
+        const auto [followed, now] = Follow(by, layerCount, &layerDamage);
         kept = followed == layerCount;
         count = now;
     }
@@ -277,6 +314,7 @@ void Renderer::UpdateLayer(bool compared, bool mayScroll) {
             if (by.y > 0) DrawLayerArea({0, 0, width, by.y});
             if (by.y < 0) DrawLayerArea({0, height + by.y, width, -by.y});
         }
+        for (const SDL_Rect& r : layerDamage) DrawLayerArea(r);
     } else {
         layerCount = 0;
         if (scrolled && settled >= 2) {
@@ -924,6 +962,7 @@ void Renderer::Submit(Command& c) {
         shape.Add(c.id);
         shape.Add(c.color);
         shape.Add(c.src);
+        record.look = shape.value;
         shape.Add(whole.w);
         shape.Add(whole.h);
         record.scroll = DrawRecord::Scroll::Moves;

@@ -91,6 +91,8 @@ public:
     // Target pixels drawn by the last EndFrame (the whole target when drawn whole, 0 when nothing
     // changed).
     long long LastDrawnPixels() const { return lastDrawnPixels; }
+    // How many of the last frame's leading drawings the backdrop layer held composed (0: none).
+    size_t LayerDrawings() const { return layerCount; }
 
 private:
     enum class Op : Uint8 { Clear, Fill, Copy, CopyTurned, Triangles };
@@ -142,7 +144,7 @@ private:
     void DrawLayerArea(const SDL_Rect& area);
     template <typename Each>
     void ForLayerPieces(const SDL_Rect& area, Each each) const;
-    std::pair<size_t, size_t> Follow(SDL_Point by, size_t limit) const;
+    std::pair<size_t, size_t> Follow(SDL_Point by, size_t limit, std::vector<SDL_Rect>* damage) const;
     // True when drawing into the layer, which only our own pixel work may do: the layer is then
     // given up.
     bool RefuseSdlInLayer();
@@ -187,6 +189,7 @@ private:
     size_t layerCount = 0;               // 0: no layer this frame
     SDL_Point layerOrigin{0, 0};         // where target pixel (0, 0) is kept in the layer
     SDL_Point pixelsOffset{0, 0};        // from target pixels to `pixels`' own (drawing the layer)
+    std::vector<SDL_Rect> layerDamage;   // where layer drawings that took a step of their own were and are
     static constexpr size_t kRecentPrefixes = 30;   // frames
     std::array<size_t, kRecentPrefixes> recentPrefixes{};   // StablePrefix of the last frames
     size_t recentAt = 0;
