@@ -158,6 +158,49 @@ TEST(SoftBlit, ATurnCoversExactlyThePictureAtAnyAngle) {
     SDL_FreeSurface(picture);
 }
 
+// The eight-a-step turn gathers the same picture pixels as the plain one: long rows at many
+// angles, both flips, tinted or not, into the picture's own layout and into another.
+TEST(SoftBlit, EveryPathTurnsAlike) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, kFormat);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                SDL_MapRGBA(picture->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 9),
+                            static_cast<Uint8>(x * y), static_cast<Uint8>(255 - (x + y) % 200));
+        }
+    }
+    const struct {
+        float angle;
+        bool flipX, flipY;
+        SDL_Color tint;
+        Uint32 outFormat;
+    } cases[] = {{0.0f, false, false, {255, 255, 255, 255}, kFormat},
+                 {3.7f, true, false, {255, 255, 255, 255}, kFormat},
+                 {-41.0f, false, true, {255, 255, 255, 255}, kFormat},
+                 {90.0f, true, true, {255, 255, 255, 255}, kFormat},
+                 {177.3f, false, false, {255, 255, 255, 153}, kFormat},
+                 {-12.5f, true, false, {200, 90, 255, 176}, kFormat},
+                 {250.0f, false, true, {255, 255, 255, 255}, SDL_PIXELFORMAT_ARGB8888},
+                 {8.0f, true, true, {10, 255, 128, 255}, SDL_PIXELFORMAT_BGRA8888}};
+    const SDL_Rect area{-7, -5, 83, 71};
+    for (const auto& c : cases) {
+        rt::SoftTurn turn;
+        turn.src = {2, 1, 33, 27};
+        turn.dst = {4.3f, 6.6f, 66.0f, 51.5f};
+        turn.angle = c.angle;
+        turn.flipX = c.flipX;
+        turn.flipY = c.flipY;
+        turn.tint = c.tint;
+        std::vector<Uint32> wide(static_cast<size_t>(area.w * area.h), 1), plain(wide.size(), 2);
+        ASSERT_TRUE(rt::TurnInto(picture, turn, area, c.outFormat, wide.data(), area.w * 4));
+        ASSERT_TRUE(rt::TurnInto(picture, turn, area, c.outFormat, plain.data(), area.w * 4, rt::BlendPath::Plain));
+        int differing = 0;
+        for (size_t i = 0; i < wide.size(); ++i) differing += wide[i] != plain[i];
+        EXPECT_EQ(differing, 0) << "angle " << c.angle;
+    }
+    SDL_FreeSurface(picture);
+}
+
 TEST(SoftBlit, OpacityOfAPicture) {
     SDL_Surface* picture = Numbered(3, 3);
     EXPECT_TRUE(rt::IsOpaque(picture));

@@ -6,6 +6,11 @@
 #include <limits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define RT_TURN_X86 1
+#endif
+
 namespace rt {
 
 namespace {
@@ -145,8 +150,67 @@ void TurnRun(const Uint8* part, int pitch, int w, int h, long long u, long long 
     }
 }
 
+#ifdef RT_TURN_X86
+
+// SDL's colour modulation, (v·m) / 255, for eight 32-bit lanes: exact for every v·m up to 255².
+__attribute__((target("avx2"))) __m256i Modulate8(__m256i v, __m256i m) {
+    const __m256i t = _mm256_mullo_epi32(v, m);
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)), _mm256_srli_epi32(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) __m256i Channel8(__m256i p, int shift) {
+    return _mm256_and_si256(_mm256_srl_epi32(p, _mm_cvtsi32_si128(shift)), _mm256_set1_epi32(0xFF));
+}
+
+// TurnRun eight pixels a step, gathered; the same samples, since u and v step alike in 32-bit
+// lanes (every sampled one lies inside the picture part, so fits). Returns the pixels done, a
+// multiple of eight: the rest is left to TurnRun.
+template <bool kFlipX, bool kFlipY, bool kPlain>
+__attribute__((target("avx2"))) int TurnRunAvx2(const Uint8* part, int pitch, int w, int h, long long u, long long v,
+                                                long long stepU, long long stepV, Uint32* into, int count,
+                                                const Layout& in, const Layout& to, const SDL_Color& tint) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(stepU))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(stepV))));
+    const __m256i stepU8 = _mm256_set1_epi32(static_cast<int>(stepU * 8));
+    const __m256i stepV8 = _mm256_set1_epi32(static_cast<int>(stepV * 8));
+    const __m256i rowPixels = _mm256_set1_epi32(pitch / 4);
+    const __m256i lastCol = _mm256_set1_epi32(w - 1);
+    const __m256i lastRow = _mm256_set1_epi32(h - 1);
+    const __m256i tintR = _mm256_set1_epi32(tint.r), tintG = _mm256_set1_epi32(tint.g);
+    const __m256i tintB = _mm256_set1_epi32(tint.b), tintA = _mm256_set1_epi32(tint.a);
+    const auto* base = reinterpret_cast<const int*>(part);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i col = _mm256_srli_epi32(us, 16);
+        __m256i row = _mm256_srli_epi32(vs, 16);
+        if constexpr (kFlipX) col = _mm256_sub_epi32(lastCol, col);
+        if constexpr (kFlipY) row = _mm256_sub_epi32(lastRow, row);
+        const __m256i p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(row, rowPixels), col), 4);
+        if constexpr (kPlain) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + x), p);
+        } else {
+            const __m256i alpha = in.alpha ? Channel8(p, in.a) : _mm256_set1_epi32(0xFF);
+            __m256i out = _mm256_sll_epi32(Modulate8(Channel8(p, in.r), tintR), _mm_cvtsi32_si128(to.r));
+            out = _mm256_or_si256(out, _mm256_sll_epi32(Modulate8(Channel8(p, in.g), tintG), _mm_cvtsi32_si128(to.g)));
+            out = _mm256_or_si256(out, _mm256_sll_epi32(Modulate8(Channel8(p, in.b), tintB), _mm_cvtsi32_si128(to.b)));
+            out = _mm256_or_si256(out, _mm256_sll_epi32(Modulate8(alpha, tintA), _mm_cvtsi32_si128(to.a)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + x), out);
+        }
+        us = _mm256_add_epi32(us, stepU8);
+        vs = _mm256_add_epi32(vs, stepV8);
+    }
+    return x;
+}
+
+#endif
+
 using TurnRunFn = void (*)(const Uint8*, int, int, int, long long, long long, long long, long long, Uint32*, int,
                            const Layout&, const Layout&, const SDL_Color&);
+using TurnRunWideFn = int (*)(const Uint8*, int, int, int, long long, long long, long long, long long, Uint32*, int,
+                              const Layout&, const Layout&, const SDL_Color&);
 
 template <bool kPlain>
 TurnRunFn PickTurnRun(bool flipX, bool flipY) {
@@ -154,10 +218,29 @@ TurnRunFn PickTurnRun(bool flipX, bool flipY) {
     return flipY ? TurnRun<false, true, kPlain> : TurnRun<false, false, kPlain>;
 }
 
+// The eight-a-step run for this processor and picture, or null.
+template <bool kPlain>
+TurnRunWideFn PickTurnRunWide(bool flipX, bool flipY, BlendPath path, const SDL_Surface* picture,
+                              const SDL_Rect& src) {
+#ifdef RT_TURN_X86
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // Lanes hold 16.16 places in the part and pixel indices into the picture.
+    const bool fits = src.w < 0x7FFF && src.h < 0x7FFF && picture->pitch % 4 == 0 &&
+                      static_cast<long long>(picture->pitch / 4) * picture->h < 0x7FFFFFFF;
+    if (path == BlendPath::Widest && avx2 && fits) {
+        if (flipX) return flipY ? TurnRunAvx2<true, true, kPlain> : TurnRunAvx2<true, false, kPlain>;
+        return flipY ? TurnRunAvx2<false, true, kPlain> : TurnRunAvx2<false, false, kPlain>;
+    }
+#else
+    (void)flipX, (void)flipY, (void)path, (void)picture, (void)src;
+#endif
+    return nullptr;
+}
+
 } // namespace
 
 bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& area, Uint32 outFormat, void* out,
-              int pitch) {
+              int pitch, BlendPath path) {
     Layout in;
     Layout to;
     if (picture == nullptr || !LayoutOf(picture->format->format, in) || !LayoutOf(outFormat, to) ||
@@ -176,8 +259,10 @@ bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& a
                        static_cast<ptrdiff_t>(how.src.x) * 4;
     const bool sameLayout = in.r == to.r && in.g == to.g && in.b == to.b && in.a == to.a && in.alpha;
     const bool untinted = how.tint.r == 255 && how.tint.g == 255 && how.tint.b == 255 && how.tint.a == 255;
-    const TurnRunFn run = sameLayout && untinted ? PickTurnRun<true>(how.flipX, how.flipY)
-                                                 : PickTurnRun<false>(how.flipX, how.flipY);
+    const bool plain = sameLayout && untinted;
+    const TurnRunFn run = plain ? PickTurnRun<true>(how.flipX, how.flipY) : PickTurnRun<false>(how.flipX, how.flipY);
+    const TurnRunWideFn wide = plain ? PickTurnRunWide<true>(how.flipX, how.flipY, path, picture, how.src)
+                                     : PickTurnRunWide<false>(how.flipX, how.flipY, path, picture, how.src);
     // Along a target row u and v are linear in the target column. They are kept in 16.16 fixed
     // point, worked out from the absolute column (whole steps from column 0, so any part of the
     // target gets the same samples), and only the run of columns inside the picture is sampled.
@@ -204,8 +289,13 @@ bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& a
         const int begin = static_cast<int>(first - area.x);
         const int count = static_cast<int>(last - first + 1);
         std::memset(into, 0, static_cast<size_t>(begin) * 4);
-        run(part, picture->pitch, how.src.w, how.src.h, baseU + first * stepU, baseV + first * stepV, stepU, stepV,
-            into + begin, count, in, to, how.tint);
+        const long long u = baseU + first * stepU;
+        const long long v = baseV + first * stepV;
+        const int done = wide != nullptr ? wide(part, picture->pitch, how.src.w, how.src.h, u, v, stepU, stepV,
+                                                into + begin, count, in, to, how.tint)
+                                         : 0;
+        run(part, picture->pitch, how.src.w, how.src.h, u + done * stepU, v + done * stepV, stepU, stepV,
+            into + begin + done, count - done, in, to, how.tint);
         std::memset(into + begin + count, 0, static_cast<size_t>(area.w - begin - count) * 4);
     }
     return true;

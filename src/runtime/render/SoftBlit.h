@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/render/PixelBlend.h"
+
 #include <SDL.h>
 
 namespace rt {
@@ -36,9 +38,10 @@ struct SoftTurn {
 };
 
 // Writes the target pixels `area` of `how` applied to `picture` into `out` (as StretchInto);
-// pixels the turned picture does not cover are left fully transparent.
+// pixels the turned picture does not cover are left fully transparent. `path` picks the code, as
+// for BlendRows: every path gives the same pixels.
 bool TurnInto(const SDL_Surface* picture, const SoftTurn& how, const SDL_Rect& area, Uint32 outFormat, void* out,
-              int pitch);
+              int pitch, BlendPath path = BlendPath::Widest);
 
 // Every pixel of the picture is fully opaque (false when the picture has no alpha channel's worth
 // of doubt: formats without alpha are opaque).
