@@ -60,6 +60,11 @@ const std::vector<std::string> kMoveOnButtons = {
     "UIWorldVictory/VictoryPanel/Dynamic/ContinueBtn",
 };
 
+// Paths the bot asks after at every look, made once.
+const std::string kStartButton = "UIHome/Dynamic/StartGame";
+const std::string kAsideCloseButtons[] = {"UIEvaluate/Reality/Dynamic/Skip/Btn_Close", "UIError/Reality/Btn_Close",
+                                          "UIActivityError/Reality/Dynamic/Close_Btn"};
+
 enum class Phase { Home, Fight, Result };
 
 struct GateLog {
@@ -121,7 +126,7 @@ public:
                     // one upgrade per look, so that each press shows on screen
                 } else if (garage.Act(simSeconds)) {
                     // the garage visit: one press per look too
-                } else if (Tap("UIHome/Dynamic/StartGame")) {
+                } else if (Tap(kStartButton)) {
                     phase = Phase::Fight;
                 } else {
                     // Only the time with nothing left to do at home counts (not the upgrades
@@ -197,10 +202,15 @@ private:
         return rt::Driver::Run(app, words, sink);
     }
 
+    std::string RunTap(const std::string& path) {
+        tapWords[1] = path;
+        return Run(tapWords);
+    }
+
     // A tap for the garage visit: "" when it went through, else why not.
     // (The driver reads the "Name[k]" steps that tell list items apart.)
     std::string TapThrough(const std::string& path) {
-        lastRefusal = Run({"tap", path});
+        lastRefusal = RunTap(path);
         if (lastRefusal.empty()) {
             lastPressed = path;
         }
@@ -256,8 +266,8 @@ private:
         // The bot watches every ad to its end. In a window the desktop stand-in would wait for
         // its close button, which the bot never looks for: ask for a watched ad that closes
         // itself (what headless does anyway; a host mediation just refuses the command).
-        Run({"ad", "next", "ok"});
-        lastRefusal = Run({"tap", path});
+        Run(adWatched);
+        lastRefusal = RunTap(path);
         if (lastRefusal.empty()) {
             lastPressed = path;
         }
@@ -434,8 +444,7 @@ private:
     // The screens that ask something on the way (rating, an ad that could not play) are waved
     // away; true when one was.
     bool CloseAsides() {
-        for (const char* path : {"UIEvaluate/Reality/Dynamic/Skip/Btn_Close", "UIError/Reality/Btn_Close",
-                                 "UIActivityError/Reality/Dynamic/Close_Btn"}) {
+        for (const std::string& path : kAsideCloseButtons) {
             if (PressClose(path)) {
                 return true;
             }
@@ -463,7 +472,7 @@ private:
     }
 
     bool HomeReady() {
-        rt::Node* start = Shown("UIHome/Dynamic/StartGame");
+        rt::Node* start = Shown(kStartButton);
         if (start == nullptr) {
             return false;
         }
@@ -539,6 +548,8 @@ private:
     std::map<std::string, ClosePress> closePresses;   // close buttons pressed while their window stays up
     std::unordered_map<std::string, ScreenPath> screenPaths;   // every path the bot has asked after, split once
     std::ostringstream sink;   // what the driver's commands print (the bot reads their answers, not this)
+    std::vector<std::string> tapWords{"tap", ""};
+    const std::vector<std::string> adWatched{"ad", "next", "ok"};
     AutoplayVideoTries videos;
     AutoplayGarage garage;
     int videoType = 0;         // the upgrade whose video was pressed and has not paid yet
