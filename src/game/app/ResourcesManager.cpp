@@ -19,11 +19,15 @@ void ResourcesManager::Awake() {
 }
 
 std::shared_ptr<rt::Resource> ResourcesManager::LoadRes(const std::string& path, const std::string& resName) {
-    const std::string key = path + resName;
-    const auto it = resDic.find(key);
+    // Asked thousands of times a fight (every sprite of every shot): the key is put together in
+    // one kept buffer, so a hit allocates nothing.
+    lookupKey.assign(path).append(resName);
+    const auto it = resDic.find(lookupKey);
     if (it != resDic.end()) {
         return it->second;
     }
+    // Loading may come back here (a template's nested templates): the buffer is not ours after it.
+    const std::string key = lookupKey;
     std::shared_ptr<rt::Resource> resource = rt::Resources::Load(path, resName);
     if (resource) {
         resDic.emplace(key, resource);

@@ -27,4 +27,5 @@ public:
 
 private:
     std::unordered_set<std::string> reportedMissing;
+    std::string lookupKey;   // path + resName of the current look-up
 };
