@@ -299,6 +299,7 @@ void Node::SetPose(Vec2 world, float worldDegrees) {
         localPosition = position;
         localEuler = euler;
         localDirty = true;
+        ++localChanges;
         MarkWorldDirty();
     }
 }

@@ -86,6 +86,8 @@ public:
     void SetPose(Vec2 world, float worldDegrees);
     // The world matrix is worked out and no change has marked it since.
     bool WorldKnown() const { return !worldDirty; }
+    // Counts the changes of the local transform: equal counts, the same local matrix.
+    uint32_t LocalChanges() const { return localChanges; }
     bool Mirrored() const;                       // an odd number of 180° turns about y above
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldInverse().Apply(world); }
@@ -168,6 +170,7 @@ private:
         if (std::memcmp(&field, &value, sizeof(Vec3)) != 0) {
             field = value;
             localDirty = true;
+            ++localChanges;
             MarkWorldDirty();
         }
     }
@@ -196,6 +199,7 @@ private:
     mutable Affine2 localCache;
     mutable Affine2 worldCache;
     mutable Affine2 inverseCache;
+    uint32_t localChanges = 0;
     mutable float angleCache = 0.0f;     // Angle() of worldCache
     // The trig of the last local matrix, by the angles it came from: a node that moves without
     // turning (or stays mirrored) needs no sine or cosine again.

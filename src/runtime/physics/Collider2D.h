@@ -93,6 +93,11 @@ private:
     // with it; while the node stays put there is nothing to look at (no trig a step).
     Affine2 syncedWorld;
     bool synced = false;
+    // A collider below its body's node: the local changes of the nodes between them, summed, as
+    // of the last look at its shapes in `chainBody` (with Scene::ParentStamp `chainStamp`).
+    uint64_t chainChanges = 0;
+    uint64_t chainStamp = 0;
+    const Rigidbody2D* chainBody = nullptr;
     // Who hears this collider's reports: the listeners on its node, then on its body's node, as
     // of `heardStamp` (Scene::HierarchyStamp, which every added or freed component moves) and
     // `heardBody`. Most contacts (a wheel on the ground) have nobody on one side.

@@ -282,15 +282,27 @@ void PhysicsWorld::SyncFromNodes(float dt) {
         }
     }
 
+    const uint64_t parents = scene.ParentStamp();
     for (Collider2D* c : colliders) {
         if (c->fixtureBody == nullptr) {
             continue;
         }
-        // On its body's own node, which only the world moved since the shapes were made: node
-        // and body agree to float noise, so the shapes in the body are as they were built.
-        if (c->ownBody == nullptr && c->attached != nullptr && !c->attached->moved &&
-            c->attached->GetNode() == c->GetNode()) {
-            continue;
+        // On its body's node, or below it with nothing between them changed since the last
+        // look, and the body's node moved only by the world: node and body agree to float
+        // noise, so the shapes in the body are as they were built (and headless, nobody else
+        // needs the matrix of a car's part).
+        uint64_t chain = 0;
+        const bool onBody = c->ownBody == nullptr && c->attached != nullptr;
+        if (onBody) {
+            const Node* bodyNode = c->attached->GetNode();
+            for (const Node* n = c->GetNode(); n != bodyNode && n != nullptr; n = n->Parent()) {
+                chain += n->LocalChanges();
+            }
+            const bool chainKept = c->GetNode() == bodyNode ||
+                                   (c->chainBody == c->attached && c->chainStamp == parents && c->chainChanges == chain);
+            if (!c->attached->moved && chainKept) {
+                continue;
+            }
         }
         const Affine2 m = c->GetNode()->WorldMatrix();
         if (c->ownBody != nullptr && c->synced && SameBits(m, c->syncedWorld)) {
@@ -306,6 +318,11 @@ void PhysicsWorld::SyncFromNodes(float dt) {
         // Scale, mirroring or a child node's own move changed the shape in its body.
         if (!Near(InFrame(c->fixtureBody->GetTransform(), m), c->builtRelative)) {
             RebuildCollider(*c);
+        }
+        if (onBody) {
+            c->chainChanges = chain;
+            c->chainStamp = parents;
+            c->chainBody = c->attached;
         }
         if (c->ownBody != nullptr) {
             c->syncedWorld = m;
