@@ -38,12 +38,18 @@ protected:
         SDL_FreeSurface(s);
     }
     std::shared_ptr<rt::Sprite> Load(const std::string& name) { return rt::Resources::Load<rt::Sprite>("Pics", name); }
-    // A full-screen image of `sprite` (540 x 960 target, canvas scale one half).
-    rt::Image* Show(const std::shared_ptr<rt::Sprite>& sprite) {
-        rt::Node* node = MakeRect(canvas, sprite ? "Picture" : "Empty", {0, 0}, {1080, 1920});
+    // An image of `sprite` (540 x 960 target, canvas scale one half): full-screen, or `size`
+    // canvas units centred.
+    rt::Image* Show(const std::shared_ptr<rt::Sprite>& sprite, rt::Vec2 size = {1080, 1920}) {
+        rt::Node* node = MakeRect(canvas, sprite ? "Picture" : "Empty", {0, 0}, size);
         auto* image = node->AddComponent<rt::Image>();
         image->SetSprite(sprite);
         return image;
+    }
+    // A frame drawn whole, so that every picture shown is drawn (not only what changed).
+    void DrawWhole(SoftwareTarget& target) {
+        target.renderer->Target();
+        target.Draw(*scene);
     }
     static size_t BytesOf(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
 
@@ -95,10 +101,74 @@ TEST_F(PictureCacheTest, BadFilesAreRefusedAtLoadAndBrokenPixelsDrawNothing) {
     SoftwareTarget target(540, 960);
     target.Draw(*scene);
     EXPECT_LT(target.At(270, 480).r, 128);   // no white rectangle in its place
+
+    // A file that changed size since its header was read is not decoded into the old size.
+    WritePng("grown", 8, 8, 0, 0, 255);
+    auto grown = Load("grown");
+    WritePng("grown", 64, 64, 0, 0, 255);
+    EXPECT_EQ(grown->Pixels(), nullptr);
 }
 
-// Past the budget the least recently drawn picture goes, with every renderer's texture of it,
-// once it has not been drawn for a few frames (so pictures taking turns do not decode each frame);
+// Only what is really drawn is decoded: not a picture under an opaque one, until it comes out.
+TEST_F(PictureCacheTest, APictureUnderAnOpaqueOneIsNotDecoded) {
+    WritePng("red", 64, 64, 255, 0, 0);
+    WritePng("blue", 64, 64, 0, 0, 255);
+    auto red = Load("red");
+    auto blue = Load("blue");
+    canvas = MakeCanvas();
+    rt::Image* under = Show(blue);
+    rt::Image* over = Show(red);
+    under->GetNode()->SetActive(false);
+    Frame();
+    SoftwareTarget target(540, 960);
+    target.Draw(*scene);
+    EXPECT_TRUE(red->Decoded());
+
+    under->GetNode()->SetActive(true);
+    Frame();
+    target.Draw(*scene);
+    EXPECT_FALSE(blue->Decoded());
+    EXPECT_EQ(target.At(270, 480).r, 255);
+
+    over->GetNode()->SetActive(false);
+    Frame();
+    target.Draw(*scene);
+    EXPECT_TRUE(blue->Decoded());
+    EXPECT_EQ(target.At(270, 480).b, 255);
+}
+
+// A stretched picture, once baked into a copy at its drawn size, is drawn from that copy: its own
+// pixels go first when over budget, and what is drawn again over it is the same without them.
+TEST_F(PictureCacheTest, APictureDrawnFromItsBakedCopyLetsItsPixelsGo) {
+    WritePng("green", 256, 256, 0, 255, 0);   // big enough to be worth letting go
+    rt::PictureCache::SetBudget(0);
+    auto green = Load("green");
+    canvas = MakeCanvas();
+    Show(green);
+    rt::Node* dot = MakeRect(canvas, "Dot", {0, 0}, {40, 40});
+    dot->AddComponent<rt::Image>()->color = {1, 0, 0, 1};
+    SoftwareTarget target(540, 960);
+    const int decodes = rt::PictureCache::Decodes();
+    // Asked for whole in two frames, the stretch is baked.
+    Frame();
+    target.Draw(*scene);
+    target.renderer->Target();   // the next frame is drawn whole
+    Frame();
+    target.Draw(*scene);
+    for (int i = 0; i < 8; ++i) {
+        dot->SetLocalPosition(rt::Vec2{static_cast<float>(40 * i), 0.0f});   // the picture under it is drawn again
+        Frame();
+        target.Draw(*scene);
+    }
+    EXPECT_FALSE(green->Decoded());
+    EXPECT_EQ(rt::PictureCache::Decodes(), decodes + 1);
+    const SDL_Color c = target.At(270 + 20 * 6, 480);   // where the dot was a frame ago
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.g, 255);
+}
+
+// Past the budget the least recently drawn picture goes once it has not been drawn for a few
+// frames (so pictures taking turns do not decode each frame);
 // pictures drawn together stay even over budget; idle pictures go after a while; a picture let
 // go draws the same when it comes back.
 TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
@@ -108,7 +178,7 @@ TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
     auto red = Load("red");
     auto blue = Load("blue");
     canvas = MakeCanvas();
-    rt::Image* image = Show(red);
+    rt::Image* image = Show(red, {128, 128});   // one to one: each drawing reads the pixels
     Frame();
     SoftwareTarget target(540, 960);
     target.Draw(*scene);
@@ -116,19 +186,19 @@ TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
     EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
 
     image->SetSprite(blue);
-    target.Draw(*scene);   // red was drawn a frame ago: both held, over budget
+    DrawWhole(target);   // red was drawn a frame ago: both held, over budget
     EXPECT_TRUE(red->Decoded());
     EXPECT_TRUE(blue->Decoded());
-    for (uint64_t i = 0; i < rt::PictureCache::kDefaultRecentFrames; ++i) target.Draw(*scene);
+    for (uint64_t i = 0; i < rt::PictureCache::kDefaultRecentFrames; ++i) DrawWhole(target);
     EXPECT_FALSE(red->Decoded());   // not drawn for a few frames: it goes
     EXPECT_TRUE(blue->Decoded());
-    EXPECT_EQ(target.renderer->CachedTextureCount(), 1);
+    EXPECT_EQ(rt::PictureCache::Count(), 1);
     EXPECT_EQ(target.At(270, 480).b, 255);
 
     // Both in one frame: over budget, both held until a later frame no longer draws one.
-    rt::Image* second = Show(red);
+    rt::Image* second = Show(red, {64, 64});
     Frame();
-    target.Draw(*scene);
+    DrawWhole(target);
     EXPECT_TRUE(red->Decoded());
     EXPECT_TRUE(blue->Decoded());
     EXPECT_EQ(target.At(270, 480).r, 255);
@@ -136,7 +206,7 @@ TEST_F(PictureCacheTest, BudgetAndIdleTimeLetPicturesGoAndTheyComeBackTheSame) {
 
     rt::PictureCache::SetIdleFrames(2);
     second->GetNode()->SetActive(false);
-    for (int i = 0; i < 4; ++i) target.Draw(*scene);
+    for (int i = 0; i < 4; ++i) DrawWhole(target);
     EXPECT_FALSE(red->Decoded());
     EXPECT_TRUE(blue->Decoded());
     EXPECT_EQ(rt::PictureCache::Count(), 1);

@@ -67,6 +67,8 @@ int PictureCache::Decodes() {
 
 void PictureCache::Hold(const Sprite& sprite) {
     CacheState& s = State();
+    sprite.keepBaked = sprite.sparedGoneAt != 0 && sprite.sparedGoneAt + kSpareAgainFrames >= s.frame;
+    sprite.spared = false;
     sprite.lastUse = s.frame;
     sprite.older = s.newest;
     sprite.newer = nullptr;
@@ -79,23 +81,7 @@ void PictureCache::Hold(const Sprite& sprite) {
     TrimToBudget();
 }
 
-void PictureCache::Touch(const Sprite& sprite) {
-    CacheState& s = State();
-    sprite.lastUse = s.frame;
-    if (s.newest == &sprite) {
-        return;
-    }
-    // Unlink, then in front.
-    if (sprite.newer != nullptr) sprite.newer->older = sprite.older;
-    if (sprite.older != nullptr) sprite.older->newer = sprite.newer;
-    if (s.oldest == &sprite) s.oldest = sprite.newer;
-    sprite.older = s.newest;
-    sprite.newer = nullptr;
-    s.newest->newer = &sprite;
-    s.newest = &sprite;
-}
-
-void PictureCache::Release(const Sprite& sprite) {
+void PictureCache::Unlink(const Sprite& sprite) {
     CacheState& s = State();
     if (sprite.newer != nullptr) sprite.newer->older = sprite.older;
     if (sprite.older != nullptr) sprite.older->newer = sprite.newer;
@@ -103,6 +89,46 @@ void PictureCache::Release(const Sprite& sprite) {
     if (s.oldest == &sprite) s.oldest = sprite.newer;
     sprite.newer = nullptr;
     sprite.older = nullptr;
+}
+
+void PictureCache::Touch(const Sprite& sprite) {
+    CacheState& s = State();
+    sprite.lastUse = s.frame;
+    sprite.spared = false;
+    if (s.newest == &sprite) {
+        return;
+    }
+    Unlink(sprite);
+    sprite.older = s.newest;
+    if (s.newest != nullptr) s.newest->newer = &sprite;
+    s.newest = &sprite;
+    if (s.oldest == nullptr) s.oldest = &sprite;
+}
+
+// Least recently drawn, and not kept for being drawn of late: the budget lets it go first.
+void PictureCache::Spare(const Sprite& sprite) {
+    CacheState& s = State();
+    if (sprite.keepBaked || BytesOf(sprite) < kSpareLeast) {
+        return;
+    }
+    sprite.spared = true;
+    sprite.lastUse = 0;
+    if (s.oldest == &sprite) {
+        return;
+    }
+    Unlink(sprite);
+    sprite.newer = s.oldest;
+    if (s.oldest != nullptr) s.oldest->older = &sprite;
+    s.oldest = &sprite;
+    if (s.newest == nullptr) s.newest = &sprite;
+}
+
+void PictureCache::Release(const Sprite& sprite) {
+    CacheState& s = State();
+    if (sprite.spared) {
+        sprite.sparedGoneAt = s.frame;
+    }
+    Unlink(sprite);
     s.bytes -= BytesOf(sprite);
     --s.count;
 }

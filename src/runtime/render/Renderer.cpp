@@ -134,7 +134,7 @@ SDL_Renderer* Renderer::Target() {
 
 void Renderer::BeginFrame(const Color& clear) {
     ++frame;
-    // Pictures drawn this frame stay decoded until it has been drawn (commands keep their pixels).
+    // Pictures drawn this frame stay decoded until it has been drawn (each is decoded as it is drawn).
     PictureCache::NextFrame();
     clipOn = false;
     ApplyClip(nullptr);
@@ -471,6 +471,11 @@ Renderer::Picture* Renderer::PictureFor(TextureId id, SDL_Surface* surface) {
     return software || it->second.texture != nullptr ? &it->second : nullptr;
 }
 
+const Renderer::Picture* Renderer::KnownPicture(TextureId id) const {
+    const auto it = textures.find(id);
+    return it != textures.end() ? &it->second : nullptr;
+}
+
 SDL_Texture* Renderer::MakeTexture(Picture& picture, SDL_Surface* surface) {
     if (picture.texture == nullptr && !picture.failed) {
         picture.texture = SDL_CreateTextureFromSurface(target, surface);
@@ -590,7 +595,8 @@ SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, c
             int pitch = 0;
             const SoftStretch how{command.src, whole.w, whole.h, command.flipX, command.flipY, command.color};
             bool ok = false;
-            if (texture != nullptr && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0) {
+            if (texture != nullptr && Sprite::Ready(command.surface) &&
+                SDL_LockTexture(texture, nullptr, &into, &pitch) == 0) {
                 ok = StretchInto(command.surface, how, padded, outFormat, into, pitch);
                 SDL_UnlockTexture(texture);
             }
@@ -604,6 +610,9 @@ SDL_Texture* Renderer::BakedFor(const Command& command, const SDL_Rect& whole, c
                 same->window = padded;
                 same->lastUse = frame;
                 bakedBytes += 4LL * padded.w * padded.h;
+                if (SameRect(padded, {0, 0, whole.w, whole.h})) {
+                    Sprite::Spare(command.surface);   // all of the stretch is baked
+                }
                 TrimBaked();
                 if (same->texture != nullptr) {
                     bakedWindow = padded;
@@ -711,12 +720,24 @@ void Renderer::Forget(TextureId id) {
     }
 }
 
+void Renderer::ForgetPixels(TextureId id) {
+    if (!software) {
+        Forget(id);
+        return;
+    }
+    const auto it = textures.find(id);
+    if (it != textures.end() && it->second.texture != nullptr) {
+        SDL_DestroyTexture(it->second.texture);
+        it->second.texture = nullptr;
+    }
+}
+
 void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, float h, float angle, bool flipX,
                           bool flipY, const Color& tint) {
     if (tint.a <= 0.0f) {
         return;
     }
-    SDL_Surface* pixels = sprite.Pixels();
+    SDL_Surface* pixels = sprite.Surface();
     if (pixels == nullptr) {
         return;
     }
@@ -740,7 +761,7 @@ void Renderer::DrawSprite(const Sprite& sprite, float cx, float cy, float w, flo
 void Renderer::DrawSpriteRegion(const Sprite& sprite, int sx, int sy, int sw, int sh, float x, float y, float w,
                                 float h, const Color& tint) {
     const PixelRect src{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sw), static_cast<float>(sh)};
-    DrawTexture(sprite.textureId, sprite.Pixels(), &src, {x, y, w, h}, false, false, tint);
+    DrawTexture(sprite.textureId, sprite.Surface(), &src, {x, y, w, h}, false, false, tint);
 }
 
 void Renderer::DrawTexture(TextureId id, SDL_Surface* surface, const PixelRect* src, const PixelRect& dst, bool flipX,
@@ -937,8 +958,9 @@ void Renderer::Submit(Command& c) {
                      c.dst.y == std::floor(c.dst.y) && c.dst.w == std::floor(c.dst.w) && c.dst.h == std::floor(c.dst.h);
         break;
     case Op::Copy:
+        // A picture not decoded yet is not decoded to learn this: it may never be drawn.
         if (software && c.color.a == 255) {
-            const Picture* picture = PictureFor(c.id, c.surface);
+            const Picture* picture = c.surface->pixels != nullptr ? PictureFor(c.id, c.surface) : KnownPicture(c.id);
             c.occludes = picture != nullptr && picture->opaque;
         }
         break;
@@ -987,6 +1009,10 @@ void Renderer::Execute(const Command& c, const SDL_Rect* region) {
         clip = &limit;
     }
     if (clip != nullptr && (clip->w <= 0 || clip->h <= 0)) {
+        return;
+    }
+    // Only now, drawn for real, is a picture decoded (again); a software copy may need no pixels.
+    if (c.surface != nullptr && !(software && c.op == Op::Copy) && !Sprite::Ready(c.surface)) {
         return;
     }
     if (drawingLayer && c.op == Op::Clear && region != nullptr) {
@@ -1138,7 +1164,12 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     if (limit != nullptr ? !SDL_IntersectRect(&onScreen, limit, &visible) : (visible = onScreen, false)) {
         return;
     }
-    Picture* picture = PictureFor(c.id, c.surface);
+    // A baked copy draws without the picture's own pixels, so they are decoded only when needed.
+    const Picture* known = KnownPicture(c.id);
+    if (known == nullptr && !Sprite::Ready(c.surface)) {
+        return;
+    }
+    Picture* picture = known != nullptr ? &textures.find(c.id)->second : PictureFor(c.id, c.surface);
     if (picture == nullptr) {
         return;
     }
@@ -1146,6 +1177,9 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
     const bool untinted = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
     if (untinted && !c.flipX && !c.flipY && whole.w == c.src.w && whole.h == c.src.h &&
         c.surface->format->format == outFormat) {
+        if (!Sprite::Ready(c.surface)) {
+            return;
+        }
         const SDL_Rect from{c.src.x + visible.x - whole.x, c.src.y + visible.y - whole.y, visible.w, visible.h};
         if (!SDL_MUSTLOCK(c.surface) &&
             Blit(static_cast<const Uint8*>(c.surface->pixels) + static_cast<ptrdiff_t>(from.y) * c.surface->pitch +
@@ -1181,6 +1215,9 @@ void Renderer::ExecuteSoftCopy(const Command& c, const SDL_Rect* limit) {
             }
             return;
         }
+    }
+    if (!Sprite::Ready(c.surface)) {
+        return;
     }
     const SoftStretch how{c.src, whole.w, whole.h, c.flipX, c.flipY, c.color};
     const SDL_Rect part{visible.x - whole.x, visible.y - whole.y, visible.w, visible.h};

@@ -85,6 +85,9 @@ public:
     // The texture for a picture, made on first use.
     SDL_Texture* TextureFor(TextureId id, SDL_Surface* surface);
     void Forget(TextureId id);
+    // The picture's pixels are let go for now: its texture goes (on a GPU target all of it), its
+    // baked copies stay, to be drawn without the pixels.
+    void ForgetPixels(TextureId id);
     int CachedTextureCount() const { return static_cast<int>(textures.size()); }
     // Pictures that have a texture of their own (a software target makes few: see PictureFor).
     int MadeTextureCount() const;
@@ -149,6 +152,8 @@ private:
     // given up.
     bool RefuseSdlInLayer();
     Picture* PictureFor(TextureId id, SDL_Surface* surface);
+    // What is known of a picture without its pixels, or null.
+    const Picture* KnownPicture(TextureId id) const;
     SDL_Texture* MakeTexture(Picture& picture, SDL_Surface* surface);
     // The baked copy holding `window` of the command's stretch (its own window, relative to the
     // stretch's top left, in `bakedWindow`), or null: not asked for in an earlier frame yet.

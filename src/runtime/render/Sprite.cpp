@@ -18,6 +18,8 @@ Sprite::Sprite() : textureId(NewTextureId()) {}
 Sprite::~Sprite() {
     if (!file.empty()) {
         DropPixels();
+        ReleaseTexture(textureId);
+        if (resident != nullptr) SDL_FreeSurface(resident);   // the shell: its pixels went with DropPixels
         return;
     }
     ReleaseTexture(textureId);
@@ -31,12 +33,20 @@ std::shared_ptr<Sprite> Sprite::FromFile(std::string file, int width, int height
     sprite->file = std::move(file);
     sprite->width = width;
     sprite->height = height;
+    // A surface without pixels yet, so that drawings of it can be recorded before it is decoded.
+    sprite->resident = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (sprite->resident != nullptr) {
+        sprite->resident->userdata = sprite.get();
+    }
     return sprite;
 }
 
 void Sprite::SetPixels(SDL_Surface* owned) {
     if (!file.empty()) {
         DropPixels();
+        ReleaseTexture(textureId);
+        if (resident != nullptr) SDL_FreeSurface(resident);
+        resident = nullptr;
         file.clear();
     } else if (resident != nullptr && resident != owned) {
         ReleaseTexture(textureId);
@@ -47,35 +57,60 @@ void Sprite::SetPixels(SDL_Surface* owned) {
     height = owned != nullptr ? owned->h : 0;
 }
 
+bool Sprite::Decoded() const {
+    return resident != nullptr && resident->pixels != nullptr;
+}
+
+SDL_Surface* Sprite::Surface() const {
+    return failed ? nullptr : resident;
+}
+
 SDL_Surface* Sprite::Pixels() const {
-    if (resident != nullptr) {
-        if (!file.empty()) {
-            PictureCache::Touch(*this);
-        }
+    if (file.empty()) {
         return resident;
     }
-    if (file.empty() || failed) {
+    if (resident == nullptr || failed) {
         return nullptr;
     }
-    SDL_Surface* rgba = PngFile::Load(file);
-    if (rgba == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (%s)", file.c_str(), SDL_GetError());
+    if (resident->pixels != nullptr) {
+        PictureCache::Touch(*this);
+        return resident;
+    }
+    void* pixels = SDL_SIMDAlloc(static_cast<size_t>(resident->pitch) * static_cast<size_t>(resident->h));
+    if (pixels == nullptr || !PngFile::LoadInto(file, width, height, pixels, resident->pitch)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: expected a PNG image (%s)", file.c_str(),
+                     pixels == nullptr ? "out of memory" : SDL_GetError());
+        SDL_SIMDFree(pixels);
         failed = true;
         return nullptr;
     }
-    resident = rgba;
+    resident->pixels = pixels;
     PictureCache::Hold(*this);
     return resident;
 }
 
+bool Sprite::Ready(SDL_Surface* surface) {
+    const auto* sprite = static_cast<const Sprite*>(surface->userdata);
+    if (sprite == nullptr) {
+        return surface->pixels != nullptr;   // made in memory
+    }
+    return sprite->Pixels() != nullptr;
+}
+
+void Sprite::Spare(SDL_Surface* surface) {
+    if (const auto* sprite = static_cast<const Sprite*>(surface->userdata); sprite != nullptr && sprite->Decoded()) {
+        PictureCache::Spare(*sprite);
+    }
+}
+
 void Sprite::DropPixels() const {
-    if (resident == nullptr) {
+    if (file.empty() || resident == nullptr || resident->pixels == nullptr) {
         return;
     }
     PictureCache::Release(*this);
-    ReleaseTexture(textureId);
-    SDL_FreeSurface(resident);
-    resident = nullptr;
+    ReleasePixels(textureId);
+    SDL_SIMDFree(resident->pixels);
+    resident->pixels = nullptr;
 }
 
 namespace {

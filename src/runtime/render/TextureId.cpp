@@ -30,4 +30,10 @@ void ReleaseTexture(TextureId id) {
     }
 }
 
+void ReleasePixels(TextureId id) {
+    for (Renderer* renderer : LiveRenderers()) {
+        renderer->ForgetPixels(id);
+    }
+}
+
 } // namespace rt

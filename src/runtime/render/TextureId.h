@@ -13,5 +13,8 @@ using TextureId = uint64_t;
 TextureId NewTextureId();
 // The pixels behind `id` are gone: every live renderer drops its texture for it.
 void ReleaseTexture(TextureId id);
+// The pixels behind `id` are let go for now and will come back the same (a picture the cache let
+// go): renderers drop what holds a copy of them, but may keep what they made from them.
+void ReleasePixels(TextureId id);
 
 } // namespace rt

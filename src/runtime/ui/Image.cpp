@@ -84,7 +84,7 @@ void Image::Load(const Props& props) {
 
 void Image::DrawUi(Renderer& renderer, const UiDrawContext& context) {
     const Color c = DrawColor(context.alpha);
-    if (c.a <= 0.0f || (sprite && sprite->Pixels() == nullptr)) {
+    if (c.a <= 0.0f || (sprite && sprite->Surface() == nullptr)) {
         return;   // a picture that does not decode draws nothing, not a plain rectangle
     }
     Vec2 min = context.min;
@@ -119,7 +119,7 @@ void Image::DrawSimple(Renderer& renderer, const UiDrawContext& context, Vec2 mi
     const PixelRect src = sprite ? PixelRect{0.0f, 0.0f, static_cast<float>(sprite->width),
                                              static_cast<float>(sprite->height)}
                                  : PixelRect{};
-    PaintRect(renderer, context, min, size, sprite ? sprite->textureId : 0, sprite ? sprite->Pixels() : nullptr, src, c);
+    PaintRect(renderer, context, min, size, sprite ? sprite->textureId : 0, sprite ? sprite->Surface() : nullptr, src, c);
 }
 
 void Image::DrawFilled(Renderer& renderer, const UiDrawContext& context, Vec2 min, Vec2 size, const Color& c,
@@ -148,7 +148,7 @@ void Image::DrawFilled(Renderer& renderer, const UiDrawContext& context, Vec2 mi
             src.y = ph - src.h;                         // from the bottom: its last rows
         }
     }
-    PaintRect(renderer, context, partMin, partSize, sprite ? sprite->textureId : 0, sprite ? sprite->Pixels() : nullptr,
+    PaintRect(renderer, context, partMin, partSize, sprite ? sprite->textureId : 0, sprite ? sprite->Surface() : nullptr,
               src, c);
 }
 
@@ -185,7 +185,7 @@ void Image::DrawRadial(Renderer& renderer, const UiDrawContext& context, Vec2 mi
         indices[i * 3 + 1] = i + 1;
         indices[i * 3 + 2] = i + 2;
     }
-    renderer.DrawTriangles(sprite ? sprite->textureId : 0, sprite ? sprite->Pixels() : nullptr, vertices, steps + 2,
+    renderer.DrawTriangles(sprite ? sprite->textureId : 0, sprite ? sprite->Surface() : nullptr, vertices, steps + 2,
                            indices, steps * 3);
 }
 
@@ -221,7 +221,7 @@ void Image::DrawSliced(Renderer& renderer, const UiDrawContext& context, const C
             if (partSize.x <= 0.0f || partSize.y <= 0.0f || src.w <= 0.0f || src.h <= 0.0f) {
                 continue;
             }
-            PaintRect(renderer, context, partMin, partSize, sprite->textureId, sprite->Pixels(), src, c);
+            PaintRect(renderer, context, partMin, partSize, sprite->textureId, sprite->Surface(), src, c);
         }
     }
 }
