@@ -201,6 +201,37 @@ TEST(SoftBlit, EveryPathTurnsAlike) {
     SDL_FreeSurface(picture);
 }
 
+// A scroll moves every pixel by the step, reading each before it is overwritten, and leaves
+// those that are drawn again right after as they were; both ways, both axes, overlapping and
+// edge-touching rectangles, and one narrower than the step.
+TEST(PixelBlend, AScrollMovesAllButWhatIsRedrawn) {
+    constexpr int kW = 23, kH = 17;
+    const SDL_Rect redrawn[] = {{3, 2, 5, 6}, {6, 4, 9, 3}, {0, 10, 23, 2}, {18, 0, 5, 17}, {-2, 14, 4, 9},
+                                {10, 7, 1, 3}};
+    const SDL_Point steps[] = {{-3, 0}, {4, 0}, {0, -2}, {0, 5}, {-1, 2}, {2, -3}, {-7, -1}};
+    for (const SDL_Point by : steps) {
+        for (const int count : {0, 6}) {
+            std::vector<Uint32> pixels(kW * kH);
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<Uint32>(i) * 2654435761u;
+            const std::vector<Uint32> before = pixels;
+            rt::ScrollPixels(pixels.data(), kW * 4, kW, kH, by.x, by.y, redrawn, count);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    bool again = false;
+                    for (int k = 0; k < count; ++k) {
+                        const SDL_Rect& r = redrawn[k];
+                        again = again || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+                    }
+                    const int fromX = x - by.x, fromY = y - by.y;
+                    const bool moved = !again && fromX >= 0 && fromX < kW && fromY >= 0 && fromY < kH;
+                    EXPECT_EQ(pixels[y * kW + x], moved ? before[fromY * kW + fromX] : before[y * kW + x])
+                        << "step " << by.x << "," << by.y << " rects " << count << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(SoftBlit, OpacityOfAPicture) {
     SDL_Surface* picture = Numbered(3, 3);
     EXPECT_TRUE(rt::IsOpaque(picture));

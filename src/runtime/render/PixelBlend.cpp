@@ -1,7 +1,10 @@
 #include "runtime/render/PixelBlend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -182,21 +185,46 @@ void CopyRows(const void* picture, int picturePitch, void* target, int targetPit
     }
 }
 
-void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy) {
+void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy, const SDL_Rect* redrawn, int redrawnCount) {
     if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) {
         return;
     }
     auto* base = static_cast<Uint8*>(pixels);
-    const size_t run = static_cast<size_t>(w - std::abs(dx)) * 4;
-    const ptrdiff_t from = dx < 0 ? -dx * 4 : 0;
-    const ptrdiff_t to = dx > 0 ? dx * 4 : 0;
+    // The target columns that take a moved pixel.
+    const int left = std::max(0, dx);
+    const int right = std::min(w, w + dx);
+    // Each row's runs left to move, in the order that reads every pixel before it is written: a
+    // row's pixels taken from the right are moved left to right, from the left right to left.
+    std::vector<std::pair<int, int>> covers;
+    std::vector<std::pair<int, int>> runs;
     // Rows taken from below are moved top down, rows taken from above bottom up, so no row is
     // overwritten before it has moved.
     const int rows = h - std::abs(dy);
     for (int i = 0; i < rows; ++i) {
         const int y = dy > 0 ? h - 1 - i : i;
-        std::memmove(base + static_cast<ptrdiff_t>(y) * pitch + to, base + static_cast<ptrdiff_t>(y - dy) * pitch + from,
-                     run);
+        covers.clear();
+        for (int k = 0; k < redrawnCount; ++k) {
+            const SDL_Rect& r = redrawn[k];
+            if (y >= r.y && y < r.y + r.h && r.w > 0) covers.emplace_back(r.x, r.x + r.w);
+        }
+        std::sort(covers.begin(), covers.end());
+        runs.clear();
+        int x = left;
+        for (const auto& [from, to] : covers) {
+            if (from > x) runs.emplace_back(x, std::min(from, right));
+            x = std::max(x, to);
+            if (x >= right) break;
+        }
+        if (x < right) runs.emplace_back(x, right);
+        if (dx > 0) std::reverse(runs.begin(), runs.end());
+        Uint8* row = base + static_cast<ptrdiff_t>(y) * pitch;
+        const Uint8* source = base + static_cast<ptrdiff_t>(y - dy) * pitch;
+        for (const auto& [from, to] : runs) {
+            if (to > from) {
+                std::memmove(row + static_cast<ptrdiff_t>(from) * 4, source + static_cast<ptrdiff_t>(from - dx) * 4,
+                             static_cast<size_t>(to - from) * 4);
+            }
+        }
     }
 }
 

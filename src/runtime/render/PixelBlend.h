@@ -26,7 +26,9 @@ void BlendRows(const void* picture, int picturePitch, void* target, int targetPi
 void CopyRows(const void* picture, int picturePitch, void* target, int targetPitch, int w, int h);
 
 // Moves the pixels of a `w` × `h` 32-bit target by (dx, dy): what moves past an edge is lost, and
-// what is uncovered at the other keeps what it held.
-void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy);
+// what is uncovered at the other keeps what it held. Target pixels inside the `redrawn` rectangles
+// (drawn again right after) are left as they were.
+void ScrollPixels(void* pixels, int pitch, int w, int h, int dx, int dy, const SDL_Rect* redrawn = nullptr,
+                  int redrawnCount = 0);
 
 } // namespace rt

@@ -181,7 +181,9 @@ void Renderer::DrawRecorded() {
     } else {
         if (dirty.shift.x != 0 || dirty.shift.y != 0) {
             SDL_RenderFlush(target);
-            ScrollPixels(pixels->pixels, pixels->pitch, width, height, dirty.shift.x, dirty.shift.y);
+            // What is drawn again below need not be moved first.
+            ScrollPixels(pixels->pixels, pixels->pitch, width, height, dirty.shift.x, dirty.shift.y,
+                         dirty.rects.data(), static_cast<int>(dirty.rects.size()));
         }
         for (const SDL_Rect& r : dirty.rects) {
             DrawTargetArea(r);
