@@ -6,15 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <SDL_log.h>
 
 namespace rt {
 
 namespace {
 
 void Report(const Props& where, const std::string& at, const char* expected) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", where.File().c_str(), where.Pointer().c_str(), at.c_str(),
-                 expected);
+    where.Bad(at.c_str(), expected);
 }
 
 bool ReadVector(const nlohmann::json& v, Vec3& out) {

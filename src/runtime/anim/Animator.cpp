@@ -38,7 +38,36 @@ float Fraction(const std::vector<float>& times, size_t i, float t) {
 
 } // namespace
 
+// A template's animator as read for its first instance: clips, states, transitions and
+// parameters, copied into every further instance instead of parsing the clips again.
+struct Animator::Values {
+    float speed;
+    std::string defaultState;
+    std::map<std::string, bool> bools;
+    std::map<std::string, float> floats;
+    std::vector<AnimationClip> clips;
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+};
+
 void Animator::Load(const Props& props) {
+    if (const Values* kept = props.Recall<Values>()) {
+        speed = kept->speed;
+        defaultState = kept->defaultState;
+        bools = kept->bools;
+        floats = kept->floats;
+        clips = kept->clips;
+        states = kept->states;
+        transitions = kept->transitions;
+        bindings.assign(clips.size(), {});
+        resolved = false;
+        return;
+    }
+    Read(props);
+    props.Remember(Values{speed, defaultState, bools, floats, clips, states, transitions});
+}
+
+void Animator::Read(const Props& props) {
     speed = props.Float("speed", speed);
     defaultState = props.String("defaultState", defaultState);
     const nlohmann::json& raw = props.Raw();

@@ -110,6 +110,10 @@ private:
         int toState = -1;
     };
 
+    struct Values;
+    // The template's values into this animator.
+    void Read(const Props& props);
+
     const State* Current() const;
     AnimationClip* CurrentClip();
     const AnimationClip* CurrentClip() const;

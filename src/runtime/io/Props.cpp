@@ -82,7 +82,13 @@ bool Props::Has(const char* key) const {
     return Find(key) != nullptr;
 }
 
+int& Props::BadReports() {
+    thread_local int reports = 0;
+    return reports;
+}
+
 void Props::Bad(const char* key, const char* expected) const {
+    ++BadReports();
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s/%s: expected %s", File().c_str(), Pointer().c_str(), key, expected);
 }
 

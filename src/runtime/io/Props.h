@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
 
     // The value under key, or null.
     const nlohmann::json* Find(const char* key) const;
+
+    // What one kind of component made of these values, kept for the next instance (see Props).
+    struct Memo {
+        const void* kind = nullptr;
+        std::shared_ptr<const void> value;
+    };
+    mutable Memo memo;
 
 private:
     // A key's length and first eight bytes tell most keys apart; only longer keys that agree
@@ -67,9 +75,36 @@ public:
 
     // Reports a bad value at key.
     void Bad(const char* key, const char* expected) const;
+    // What a component of kind T made of a template's values the first time, so that further
+    // instances copy it instead of reading the values again; null for props outside a template
+    // or before Remember. Only what the values alone decide belongs here (no loaded resources).
+    template <typename T>
+    const T* Recall() const {
+        if (index == nullptr || index->memo.kind != KindOf<T>()) {
+            return nullptr;
+        }
+        return static_cast<const T*>(index->memo.value.get());
+    }
+    // Kept only when no bad value was reported since these props were made (through them or
+    // any others, such as a component's nested values): a broken template keeps saying so for
+    // every instance, as it would without the memo.
+    template <typename T>
+    void Remember(T made) const {
+        if (index == nullptr || BadReports() != reportsAtStart) {
+            return;
+        }
+        index->memo.kind = KindOf<T>();
+        index->memo.value = std::make_shared<const T>(std::move(made));
+    }
 
 private:
     const nlohmann::json* Find(const char* key) const;
+    static int& BadReports();
+    template <typename T>
+    static const void* KindOf() {
+        static const char kind = 0;
+        return &kind;
+    }
 
     const nlohmann::json& values;
     const PropIndex* index = nullptr;
@@ -77,6 +112,7 @@ private:
     std::string pointer;
     const std::string* fileRef = nullptr;      // set instead of file and pointer by the indexed form
     const std::string* pointerRef = nullptr;
+    int reportsAtStart = BadReports();
 };
 
 } // namespace rt

@@ -7,7 +7,22 @@ namespace rt {
 
 RT_REGISTER_COMPONENT(BoxCollider2D);
 
+namespace {
+
+// A template's values for a box, read for its first instance and copied after.
+struct BoxValues {
+    Vec2 size;
+    Collider2D::Material material;
+};
+
+} // namespace
+
 void BoxCollider2D::Load(const Props& props) {
+    if (const auto* kept = props.Recall<BoxValues>()) {
+        size = kept->size;
+        SetMaterial(kept->material);
+        return;
+    }
     const Vec2 read = props.Vector2("size", size);
     if (read.x < 0.0f || read.y < 0.0f) {
         props.Bad("size", "[w, h] not below 0");
@@ -15,6 +30,7 @@ void BoxCollider2D::Load(const Props& props) {
         size = read;
     }
     Collider2D::Load(props);
+    props.Remember(BoxValues{size, GetMaterial()});
 }
 
 void BoxCollider2D::SetSize(Vec2 value) {

@@ -76,6 +76,15 @@ void Collider2D::OnDestroy() {
     }
 }
 
+void Collider2D::SetMaterial(const Material& material) {
+    offset = material.offset;
+    isTrigger = material.isTrigger;
+    friction = material.friction;
+    bounciness = material.bounciness;
+    density = material.density;
+    Changed();
+}
+
 void Collider2D::Changed() {
     if (world != nullptr) {
         world->RebuildCollider(*this);

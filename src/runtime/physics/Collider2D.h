@@ -63,6 +63,15 @@ public:
     // Stable while the collider lives in one scene; 0 before it first meets the physics world.
     uint32_t Id() const { return id; }
 
+    // The properties every collider reads, as a template's memo keeps them for its instances.
+    struct Material {
+        Vec2 offset;
+        bool isTrigger;
+        float friction;
+        float bounciness;
+        float density;
+    };
+
 protected:
     // The shapes in the node's local space, offset applied.
     virtual void Shapes(std::vector<ColliderShape>& out) const = 0;
@@ -70,6 +79,8 @@ protected:
     void Changed();
     // Reads [[x, y], ...] with at least minCount points; false (and a report) when malformed.
     static bool ReadPoints(const Props& props, const char* key, size_t minCount, std::vector<Vec2>& out);
+    Material GetMaterial() const { return {offset, isTrigger, friction, bounciness, density}; }
+    void SetMaterial(const Material& material);
 
 private:
     friend class PhysicsWorld;

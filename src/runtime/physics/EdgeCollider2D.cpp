@@ -13,12 +13,28 @@ RT_REGISTER_COMPONENT(EdgeCollider2D);
 
 EdgeCollider2D::EdgeCollider2D() : points{{-0.5f, 0.0f}, {0.5f, 0.0f}} {}
 
+namespace {
+
+// A template's values for an edge chain, read for its first instance and copied after.
+struct EdgeValues {
+    std::vector<Vec2> points;
+    Collider2D::Material material;
+};
+
+} // namespace
+
 void EdgeCollider2D::Load(const Props& props) {
+    if (const auto* kept = props.Recall<EdgeValues>()) {
+        points = kept->points;
+        SetMaterial(kept->material);
+        return;
+    }
     std::vector<Vec2> read;
     if (ReadPoints(props, "points", 2, read)) {
         points = std::move(read);
     }
     Collider2D::Load(props);
+    props.Remember(EdgeValues{points, GetMaterial()});
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> value) {

@@ -17,7 +17,25 @@ PolygonCollider2D::PolygonCollider2D() {
     SetPoints({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
 }
 
+namespace {
+
+// A template's values for a polygon, its convex split included, read for its first instance and
+// copied after (splitting a car's outline is the dearest part of making one).
+struct PolygonValues {
+    std::vector<Vec2> points;
+    std::vector<std::vector<Vec2>> pieces;
+    Collider2D::Material material;
+};
+
+} // namespace
+
 void PolygonCollider2D::Load(const Props& props) {
+    if (const auto* kept = props.Recall<PolygonValues>()) {
+        points = kept->points;
+        pieces = kept->pieces;
+        SetMaterial(kept->material);
+        return;
+    }
     std::vector<Vec2> read;
     if (ReadPoints(props, "points", 3, read)) {
         SetPoints(std::move(read));
@@ -26,6 +44,7 @@ void PolygonCollider2D::Load(const Props& props) {
         }
     }
     Collider2D::Load(props);
+    props.Remember(PolygonValues{points, pieces, GetMaterial()});
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> value) {

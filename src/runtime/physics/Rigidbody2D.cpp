@@ -22,7 +22,37 @@ Rigidbody2D::~Rigidbody2D() {
     }
 }
 
+namespace {
+
+// A template's values for a body, read for its first instance and copied after.
+struct BodyValues {
+    RigidbodyType2D bodyType;
+    float mass;
+    bool useAutoMass;
+    float gravityScale, linearDamping, angularDamping;
+    uint32_t constraints;
+    bool simulated, continuous;
+    Vec2 velocity;
+    float angularVelocity;
+};
+
+} // namespace
+
 void Rigidbody2D::Load(const Props& props) {
+    if (const auto* kept = props.Recall<BodyValues>()) {
+        SetBodyType(kept->bodyType);
+        SetMass(kept->mass);
+        SetUseAutoMass(kept->useAutoMass);
+        SetGravityScale(kept->gravityScale);
+        SetLinearDamping(kept->linearDamping);
+        SetAngularDamping(kept->angularDamping);
+        SetConstraints(kept->constraints);
+        SetSimulated(kept->simulated);
+        SetContinuous(kept->continuous);
+        SetVelocity(kept->velocity);
+        SetAngularVelocity(kept->angularVelocity);
+        return;
+    }
     const std::string type = props.String("bodyType", "");
     if (type == "Dynamic") {
         SetBodyType(RigidbodyType2D::Dynamic);
@@ -64,6 +94,8 @@ void Rigidbody2D::Load(const Props& props) {
     SetContinuous(props.Bool("continuous", continuous));
     SetVelocity(props.Vector2("velocity", Velocity()));
     SetAngularVelocity(props.Float("angularVelocity", AngularVelocity()));
+    props.Remember(BodyValues{bodyType, mass, useAutoMass, gravityScale, linearDamping, angularDamping, constraints,
+                              simulated, continuous, Velocity(), AngularVelocity()});
 }
 
 void Rigidbody2D::OnEnable() {

@@ -26,15 +26,45 @@ Vec2 SpriteRenderer::DrawnSize() const {
     return sprite ? sprite->WorldSize() : Vec2{};
 }
 
+namespace {
+
+// A template's values for a sprite renderer, read for its first instance and copied after.
+struct SpriteRendererValues {
+    bool hasSprite = false;
+    std::string sprite;
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+    int sortingOrder = 0;
+    Vec2 size;
+};
+
+} // namespace
+
 void SpriteRenderer::Load(const Props& props) {
-    if (props.Has("sprite")) {
-        SetSprite(props.String("sprite"));
+    if (const auto* kept = props.Recall<SpriteRendererValues>()) {
+        if (kept->hasSprite) {
+            SetSprite(kept->sprite);
+        }
+        color = kept->color;
+        flipX = kept->flipX;
+        flipY = kept->flipY;
+        sortingOrder = kept->sortingOrder;
+        size = kept->size;
+        return;
     }
-    color = props.Colour("color", color);
-    flipX = props.Bool("flipX", flipX);
-    flipY = props.Bool("flipY", flipY);
-    sortingOrder = props.Int("sortingOrder", sortingOrder);
-    size = props.Vector2("size", size);
+    SpriteRendererValues read;
+    read.hasSprite = props.Has("sprite");
+    if (read.hasSprite) {
+        read.sprite = props.String("sprite");
+        SetSprite(read.sprite);
+    }
+    color = read.color = props.Colour("color", color);
+    flipX = read.flipX = props.Bool("flipX", flipX);
+    flipY = read.flipY = props.Bool("flipY", flipY);
+    sortingOrder = read.sortingOrder = props.Int("sortingOrder", sortingOrder);
+    size = read.size = props.Vector2("size", size);
+    props.Remember(std::move(read));
 }
 
 void SpriteRenderer::OnEnable() {
