@@ -31,10 +31,56 @@ Vec2 Range(const Props& props, const char* key, Vec2 fallback) {
 
 } // namespace
 
+// An emitter's settings as a template gives them, read from its values for the first instance
+// and copied into every further one (the picture is still asked of the loader each time).
+struct ParticleEmitter::Settings {
+    bool hasSprite = false;
+    std::string spritePath;
+    bool playOnAwake, loop;
+    float duration, rate;
+    int burst, maxParticles;
+    Vec2 lifetime, speed;
+    float angle, spread;
+    Vec2 size;
+    Color colorStart, colorEnd;
+    float gravity;
+    int sortingOrder;
+    bool unscaled;
+    uint32_t seed;
+};
+
 void ParticleEmitter::Load(const Props& props) {
-    if (props.Has("sprite")) {
-        const std::string path = props.String("sprite");
-        sprite = path.empty() ? nullptr : SpriteLoader::Load(path);
+    const Settings* kept = props.Recall<Settings>();
+    Settings read;
+    if (kept == nullptr) {
+        read.hasSprite = props.Has("sprite");
+        if (read.hasSprite) {
+            read.spritePath = props.String("sprite");
+        }
+    }
+    const Settings& from = kept != nullptr ? *kept : read;
+    if (from.hasSprite) {
+        sprite = from.spritePath.empty() ? nullptr : SpriteLoader::Load(from.spritePath);
+    }
+    if (kept != nullptr) {
+        playOnAwake = kept->playOnAwake;
+        loop = kept->loop;
+        duration = kept->duration;
+        rate = kept->rate;
+        burst = kept->burst;
+        maxParticles = kept->maxParticles;
+        lifetime = kept->lifetime;
+        speed = kept->speed;
+        angle = kept->angle;
+        spread = kept->spread;
+        size = kept->size;
+        colorStart = kept->colorStart;
+        colorEnd = kept->colorEnd;
+        gravity = kept->gravity;
+        sortingOrder = kept->sortingOrder;
+        unscaled = kept->unscaled;
+        seed = kept->seed;
+        return;
     }
     playOnAwake = props.Bool("playOnAwake", playOnAwake);
     loop = props.Bool("loop", loop);
@@ -53,6 +99,9 @@ void ParticleEmitter::Load(const Props& props) {
     sortingOrder = props.Int("sortingOrder", sortingOrder);
     unscaled = props.Bool("unscaled", unscaled);
     seed = static_cast<uint32_t>(std::max(0, props.Int("seed", 0)));
+    props.Remember(Settings{read.hasSprite, std::move(read.spritePath), playOnAwake, loop, duration, rate, burst,
+                            maxParticles, lifetime, speed, angle, spread, size, colorStart, colorEnd, gravity,
+                            sortingOrder, unscaled, seed});
 }
 
 void ParticleEmitter::Awake() {

@@ -83,6 +83,7 @@ private:
         float life = 1.0f;
     };
 
+    struct Settings;
     float NextFloat();                 // 0..1
     float Between(Vec2 range);
     void Spawn();
