@@ -7,6 +7,7 @@
 #include "runtime/core/Node.h"
 #include "runtime/io/Props.h"
 #include "runtime/io/Resources.h"
+#include "runtime/io/Template.h"
 
 #include <SDL.h>
 
@@ -230,6 +231,37 @@ TEST_F(AudioFixture, TemplatePropertiesBindClipVolumeAndLoop) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(source->Clip(), nullptr);
     EXPECT_NE(err.find("Speaker.prefab.json: /components/0/clip"), std::string::npos) << err;
+}
+
+// Sources made from one template share the clip while any of them is alive, and read the file
+// again once none is.
+TEST_F(AudioFixture, InstancesOfATemplateShareTheirClipWhileAlive) {
+    const auto tree = rt::Template::FromText(
+        R"({ "name": "Boom", "components": [ { "type": "AudioSource", "clip": "Audio/Half", "volume": 0.5 } ] })",
+        "Boom.prefab.json");
+    ASSERT_NE(tree, nullptr);
+    const int readsBefore = rt::Resources::LoadCount();
+    rt::Node* first = tree->Instantiate(*scene);
+    rt::Node* second = tree->Instantiate(*scene);
+    auto* a = first->GetComponent<rt::AudioSource>();
+    auto* b = second->GetComponent<rt::AudioSource>();
+    ASSERT_NE(a->Clip(), nullptr);
+    EXPECT_EQ(a->Clip(), b->Clip());
+    EXPECT_FLOAT_EQ(b->Volume(), 0.5f);
+    EXPECT_EQ(rt::Resources::LoadCount(), readsBefore + 1);
+
+    // Nothing holds the clip once its sources are gone; a file gone by then is reported.
+    const std::weak_ptr<rt::AudioClip> clip = a->Clip();
+    scene->Destroy(first);
+    scene->Destroy(second);
+    Step();
+    EXPECT_TRUE(clip.expired());
+    fs::remove(root / "Audio" / "Half.wav");
+    testing::internal::CaptureStderr();
+    rt::Node* third = tree->Instantiate(*scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(third->GetComponent<rt::AudioSource>()->Clip(), nullptr);
+    EXPECT_NE(err.find("Boom.prefab.json: /components/0/clip"), std::string::npos) << err;
 }
 
 TEST_F(AudioFixture, AutoStaysSilentOnTheDummyDriver) {

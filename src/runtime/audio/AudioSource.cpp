@@ -85,22 +85,65 @@ double AudioSource::PlayingTime() const {
     return playing ? std::max(0.0, AudioDevice::Now() - startTime) : 0.0;
 }
 
+namespace {
+
+// "Folder/Name" of a .wav; null when the path is malformed or the file cannot be read.
+std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= path.size()) {
+        return nullptr;
+    }
+    return Resources::Load<AudioClip>(path.substr(0, slash), path.substr(slash + 1));
+}
+
+// A template's values for a source. Its clip is shared by the instances alive at the same time
+// (a burst of hit effects reads the file once and decodes one copy for the mixer), and not kept
+// after the last of them.
+struct SourceValues {
+    bool hasClip = false;
+    std::string clip;
+    mutable std::weak_ptr<AudioClip> loaded;
+    float volume = 1.0f;
+    bool loop = false;
+    bool mute = false;
+};
+
+} // namespace
+
 void AudioSource::Load(const Props& props) {
-    if (props.Has("clip")) {
-        const std::string path = props.String("clip");
-        const size_t slash = path.rfind('/');
-        std::shared_ptr<AudioClip> loaded;
-        if (slash != std::string::npos && slash > 0 && slash + 1 < path.size()) {
-            loaded = Resources::Load<AudioClip>(path.substr(0, slash), path.substr(slash + 1));
+    const SourceValues* kept = props.Recall<SourceValues>();
+    SourceValues read;
+    if (kept == nullptr) {
+        read.hasClip = props.Has("clip");
+        if (read.hasClip) {
+            read.clip = props.String("clip");
+        }
+    }
+    const SourceValues& from = kept != nullptr ? *kept : read;
+    if (from.hasClip) {
+        std::shared_ptr<AudioClip> loaded = from.loaded.lock();
+        if (!loaded) {
+            loaded = LoadClip(from.clip);
+            from.loaded = loaded;
         }
         if (!loaded) {
             props.Bad("clip", "\"Folder/Name\" of a .wav clip");
         }
         SetClip(loaded);
     }
+    if (kept != nullptr) {
+        SetVolume(kept->volume);
+        loop = kept->loop;
+        SetMute(kept->mute);
+        return;
+    }
     SetVolume(props.Float("volume", volume));
     loop = props.Bool("loop", loop);
     SetMute(props.Bool("mute", mute));
+    read.volume = volume;
+    read.loop = loop;
+    read.mute = mute;
+    props.Remember(std::move(read));
 }
 
 void AudioSource::OnDisable() {
