@@ -9,8 +9,8 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 
-#include <chrono>
-#include <cstdio>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -319,7 +319,9 @@ TEST_F(RenderScreenshotTest, ParticlesBurstAndDie) {
 }
 
 // A busy screen: 150 pictures and 50 labels, drawn frame after frame.
-TEST_F(RenderScreenshotTest, TwoHundredWidgetsDrawQuickly) {
+TEST_F(RenderScreenshotTest, TwoHundredWidgetsRedrawWithoutRemakingAnything) {
+    // A screen that does not change must not rasterise its labels or make textures again on
+    // later frames: that is what made a full menu cost milliseconds a frame.
     rt::Node* root = MakeCanvas();
     auto icon = SolidSprite(64, 64, 90, 160, 220);
     for (int i = 0; i < 150; ++i) {
@@ -327,25 +329,30 @@ TEST_F(RenderScreenshotTest, TwoHundredWidgetsDrawQuickly) {
                                {90, 90});
         n->AddComponent<rt::Image>()->SetSprite(icon);
     }
+    std::vector<rt::Text*> labels;
     for (int i = 0; i < 50; ++i) {
         rt::Node* n = MakeRect(root, "Label", {static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 150 - 700},
                                {200, 60});
-        n->AddComponent<rt::Text>()->text = "Level " + std::to_string(i);
+        labels.push_back(n->AddComponent<rt::Text>());
+        labels.back()->text = "Level " + std::to_string(i);
     }
     SoftwareTarget target(540, 960);
     target.Draw(*scene);   // first draw renders the labels and makes the textures
-    const int frames = 30;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+    std::vector<int> renders;
+    for (const rt::Text* label : labels) {
+        renders.push_back(label->RenderCount());
+    }
+    const int textures = target.renderer->MadeTextureCount();
+    const SDL_Color corner = target.At(10, 10);
+    for (int i = 0; i < 30; ++i) {
         target.Draw(*scene);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / frames;
-    std::printf("200 widgets at 540x960: %.3f ms a frame\n", ms);
-#ifdef NDEBUG
-    EXPECT_LT(ms, 2.0);
-#else
-    EXPECT_LT(ms, 20.0);   // unoptimised builds and sanitizers are slower; the bound is for real faults
-#endif
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i]->RenderCount(), renders[i]) << "label " << i;
+    }
+    EXPECT_EQ(target.renderer->MadeTextureCount(), textures);
+    const SDL_Color after = target.At(10, 10);
+    EXPECT_EQ(std::tie(after.r, after.g, after.b, after.a), std::tie(corner.r, corner.g, corner.b, corner.a));
 }
 
 } // namespace
