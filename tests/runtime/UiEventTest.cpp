@@ -289,6 +289,46 @@ TEST_F(UiEventTest, AFlickGlidesOnAndComesToRest) {
     EXPECT_LE(rest, 400.0f + 3200.0f);   // never past the list's end
 }
 
+// A resting view keeps what it measured; a change anywhere up the chain, between idle frames,
+// must still pull the content back into bounds.
+TEST_F(UiEventTest, AnIdleViewSeesAWiderViewportUpItsChain) {
+    struct Case {
+        const char* name;
+        bool stretchViewport;   // the viewport fills the view, and the view is what grows
+    };
+    for (const Case& c : {Case{"viewport's own size", false}, Case{"the view's size above it", true}}) {
+        SCOPED_TRACE(c.name);
+        rt::Node* root = MakeCanvas();
+        rt::Node* view = MakeRect(root, "Scroll View", {0, 0}, {600, 400});
+        auto* scroll = view->AddComponent<rt::ScrollRect>();
+        scroll->vertical = false;
+        scroll->inertia = false;
+        rt::Node* viewport = MakeRect(view, "Viewport", {0, 0}, {600, 400});
+        auto* viewportRect = viewport->GetComponent<rt::RectTransform>();
+        if (c.stretchViewport) {
+            viewportRect->anchorMin = {0.0f, 0.0f};
+            viewportRect->anchorMax = {1.0f, 1.0f};
+            viewportRect->sizeDelta = {0.0f, 0.0f};
+        }
+        rt::Node* content = MakeRect(viewport, "Content", {0, 0}, {1800, 400});
+        content->GetComponent<rt::RectTransform>()->pivot = {0.0f, 0.5f};
+        content->SetLocalPosition(rt::Vec2{-1500, 0});   // right edges together
+        Frame(3);
+        EXPECT_FLOAT_EQ(content->LocalPosition().x, -1500.0f);
+
+        if (c.stretchViewport) {
+            view->GetComponent<rt::RectTransform>()->sizeDelta = {1000, 400};
+        } else {
+            viewportRect->sizeDelta = {1000, 400};
+        }
+        Frame();
+        // The view now ends 200 units further right: the content follows its right edge.
+        EXPECT_NEAR(content->LocalPosition().x, -1300.0f, 1e-3f);
+        scene->Destroy(root);
+        Frame();
+    }
+}
+
 TEST_F(UiEventTest, SliderFillFollowsTheValue) {
     rt::Node* root = MakeCanvas();
     rt::Node* bar = MakeRect(root, "HP", {0, 0}, {800, 60});
