@@ -388,13 +388,18 @@ void Animator::ApplyTrack(AnimationTrack& track, Node* target, float t) {
 }
 
 void Animator::Sample() {
-    AnimationClip* clip = CurrentClip();
-    if (clip == nullptr) {
-        return;
+    if (AnimationClip* clip = CurrentClip()) {
+        SampleClip(*clip);
     }
-    const std::vector<Handle<Node>>& targets = Bindings(*clip);
-    for (size_t i = 0; i < clip->tracks.size() && i < targets.size(); ++i) {
-        ApplyTrack(clip->tracks[i], targets[i].Get(), static_cast<float>(time));
+}
+
+void Animator::SampleClip(AnimationClip& clip) {
+    if (clip.tracks.empty()) {
+        return;   // a clip that only keeps time (an idle state)
+    }
+    const std::vector<Handle<Node>>& targets = Bindings(clip);
+    for (size_t i = 0; i < clip.tracks.size() && i < targets.size(); ++i) {
+        ApplyTrack(clip.tracks[i], targets[i].Get(), static_cast<float>(time));
     }
 }
 
@@ -473,17 +478,24 @@ void Animator::Update() {
                 next -= clip->length;
                 firedUpTo = -1.0;
             }
-            next = std::fmod(next, static_cast<double>(clip->length));
+            // Inside the clip (every frame but a huge step) fmod would hand it back unchanged.
+            if (next >= static_cast<double>(clip->length)) {
+                next = std::fmod(next, static_cast<double>(clip->length));
+            }
         } else {
             next = std::min(next, static_cast<double>(clip->length));
         }
-        FireEvents(*clip, firedUpTo, next);
-        if (playCount != play) return;
+        if (!clip->events.empty()) {
+            FireEvents(*clip, firedUpTo, next);
+            if (playCount != play) return;
+        }
         time = next;
         firedUpTo = next;
-        Sample();
+        SampleClip(*clip);
     }
-    CheckTransitions();
+    if (!transitions.empty()) {
+        CheckTransitions();
+    }
 }
 
 } // namespace rt

@@ -124,6 +124,7 @@ private:
     // Whether the current state is state `index`, whose name is `name` (no state counts as "").
     bool IsCurrent(int index, const std::string& name) const;
     const std::vector<Handle<Node>>& Bindings(const AnimationClip& clip);
+    void SampleClip(AnimationClip& clip);
     void FireEvents(const AnimationClip& clip, double from, double to);
     void Dispatch(const AnimationEvent& e);
     bool Met(const Condition& c) const;
