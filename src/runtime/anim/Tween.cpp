@@ -25,27 +25,46 @@ Scene* SceneOf(const Object* owner) {
     return Scene::Current();
 }
 
+Scene* SceneOf(const Node* node, const Component* component) {
+    if (node != nullptr) return node->GetScene();
+    if (component != nullptr) return component->GetScene();
+    return Scene::Current();
+}
+
 Vec3 LerpVec(const Vec3& a, const Vec3& b, float k) {
     return {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.z + (b.z - a.z) * k};
 }
 
 } // namespace
 
-Tween::Tween(Id id_, TweenRunner* runner_, const Object* owner) : id(id_), runner(runner_) {
-    if (owner != nullptr) {
+Tween::Owner Tween::Owner::Of(const Object* object) {
+    return {object, dynamic_cast<const Node*>(object), dynamic_cast<const Component*>(object)};
+}
+
+Tween::Owner Tween::Owner::Of(const Node* node) {
+    return {node, node, nullptr};
+}
+
+Tween::Owner Tween::Owner::Of(const Component* component) {
+    return {component, nullptr, component};
+}
+
+Tween::Tween(Id id_, TweenRunner* runner_, const Owner& owner) : id(id_), runner(runner_) {
+    if (owner.object != nullptr) {
         hasOwner = true;
-        ownerToken = owner->Token();
-        ownerLife = owner->Token().get();
-        ownerAddress = owner;
-        ownerNode = dynamic_cast<const Node*>(owner);
-        ownerComponent = dynamic_cast<const Component*>(owner);
+        const std::shared_ptr<LifeToken>& token = owner.object->Token();
+        ownerToken = token;
+        ownerLife = token.get();
+        ownerAddress = owner.object;
+        ownerNode = owner.node;
+        ownerComponent = owner.component;
     }
 }
 
 Tween::~Tween() = default;
 
-Tween& Tween::Create(const Object* owner, float seconds, Capture captureFn) {
-    Scene* scene = SceneOf(owner);
+Tween& Tween::Create(const Owner& owner, float seconds, Capture captureFn) {
+    Scene* scene = SceneOf(owner.node, owner.component);
     // Without any scene nothing would run it; a runner of its own keeps the reference valid.
     static TweenRunner orphanage;
     TweenRunner* runner = scene != nullptr ? &scene->System<TweenRunner>() : &orphanage;
@@ -57,7 +76,7 @@ Tween& Tween::Create(const Object* owner, float seconds, Capture captureFn) {
 
 Tween& Tween::Move(Node* node, Vec3 to, float seconds) {
     Handle<Node> h(node);
-    return Create(node, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Node*>(node)), seconds, [h, to]() -> Apply {
         Node* n = h.Get();
         const Vec3 from = n != nullptr ? n->LocalPosition() : to;
         return [h, from, to](float k) {
@@ -68,7 +87,7 @@ Tween& Tween::Move(Node* node, Vec3 to, float seconds) {
 
 Tween& Tween::Scale(Node* node, Vec3 to, float seconds) {
     Handle<Node> h(node);
-    return Create(node, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Node*>(node)), seconds, [h, to]() -> Apply {
         Node* n = h.Get();
         const Vec3 from = n != nullptr ? n->LocalScale() : to;
         return [h, from, to](float k) {
@@ -79,7 +98,7 @@ Tween& Tween::Scale(Node* node, Vec3 to, float seconds) {
 
 Tween& Tween::Scale(Node* node, float to, float seconds) {
     Handle<Node> h(node);
-    return Create(node, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Node*>(node)), seconds, [h, to]() -> Apply {
         Node* n = h.Get();
         const Vec3 from = n != nullptr ? n->LocalScale() : Vec3{to, to, 1.0f};
         return [h, from, to](float k) {
@@ -92,7 +111,7 @@ Tween& Tween::Scale(Node* node, float to, float seconds) {
 
 Tween& Tween::Rotate(Node* node, Vec3 to, float seconds) {
     Handle<Node> h(node);
-    return Create(node, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Node*>(node)), seconds, [h, to]() -> Apply {
         Node* n = h.Get();
         const Vec3 from = n != nullptr ? n->LocalEuler() : to;
         return [h, from, to](float k) {
@@ -103,7 +122,7 @@ Tween& Tween::Rotate(Node* node, Vec3 to, float seconds) {
 
 Tween& Tween::Colour(Graphic* graphic, Color to, float seconds) {
     Handle<Graphic> h(graphic);
-    return Create(graphic, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Component*>(graphic)), seconds, [h, to]() -> Apply {
         Graphic* g = h.Get();
         const Color from = g != nullptr ? g->color : to;
         return [h, from, to](float k) {
@@ -114,7 +133,7 @@ Tween& Tween::Colour(Graphic* graphic, Color to, float seconds) {
 
 Tween& Tween::Colour(SpriteRenderer* renderer, Color to, float seconds) {
     Handle<SpriteRenderer> h(renderer);
-    return Create(renderer, seconds, [h, to]() -> Apply {
+    return Create(Owner::Of(static_cast<const Component*>(renderer)), seconds, [h, to]() -> Apply {
         SpriteRenderer* r = h.Get();
         const Color from = r != nullptr ? r->color : to;
         return [h, from, to](float k) {
@@ -125,7 +144,7 @@ Tween& Tween::Colour(SpriteRenderer* renderer, Color to, float seconds) {
 
 Tween& Tween::Fade(Graphic* graphic, float alpha, float seconds) {
     Handle<Graphic> h(graphic);
-    return Create(graphic, seconds, [h, alpha]() -> Apply {
+    return Create(Owner::Of(static_cast<const Component*>(graphic)), seconds, [h, alpha]() -> Apply {
         Graphic* g = h.Get();
         const float from = g != nullptr ? g->color.a : alpha;
         return [h, from, alpha](float k) {
@@ -136,7 +155,7 @@ Tween& Tween::Fade(Graphic* graphic, float alpha, float seconds) {
 
 Tween& Tween::Fade(CanvasGroup* group, float alpha, float seconds) {
     Handle<CanvasGroup> h(group);
-    return Create(group, seconds, [h, alpha]() -> Apply {
+    return Create(Owner::Of(static_cast<const Component*>(group)), seconds, [h, alpha]() -> Apply {
         CanvasGroup* g = h.Get();
         const float from = g != nullptr ? g->alpha : alpha;
         return [h, from, alpha](float k) {
@@ -147,7 +166,7 @@ Tween& Tween::Fade(CanvasGroup* group, float alpha, float seconds) {
 
 Tween& Tween::Fade(SpriteRenderer* renderer, float alpha, float seconds) {
     Handle<SpriteRenderer> h(renderer);
-    return Create(renderer, seconds, [h, alpha]() -> Apply {
+    return Create(Owner::Of(static_cast<const Component*>(renderer)), seconds, [h, alpha]() -> Apply {
         SpriteRenderer* r = h.Get();
         const float from = r != nullptr ? r->color.a : alpha;
         return [h, from, alpha](float k) {
@@ -157,7 +176,7 @@ Tween& Tween::Fade(SpriteRenderer* renderer, float alpha, float seconds) {
 }
 
 Tween& Tween::Value(const Object* owner, float from, float to, float seconds, std::function<void(float)> onValue) {
-    return Create(owner, seconds, [from, to, onValue = std::move(onValue)]() -> Apply {
+    return Create(Owner::Of(owner), seconds, [from, to, onValue = std::move(onValue)]() -> Apply {
         return [from, to, onValue](float k) {
             if (onValue) onValue(from + (to - from) * k);
         };
@@ -165,11 +184,11 @@ Tween& Tween::Value(const Object* owner, float from, float to, float seconds, st
 }
 
 Tween& Tween::Custom(const Object* owner, float seconds, Capture captureFn) {
-    return Create(owner, seconds, std::move(captureFn));
+    return Create(Owner::Of(owner), seconds, std::move(captureFn));
 }
 
 Tween& Tween::NewSequence(const Object* owner) {
-    Tween& t = Create(owner, 0.0f, nullptr);
+    Tween& t = Create(Owner::Of(owner), 0.0f, nullptr);
     t.isSequence = true;
     return t;
 }

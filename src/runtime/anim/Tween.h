@@ -107,14 +107,26 @@ public:
 private:
     friend class TweenRunner;
 
+    // What a tween is bound to, with its kind known where the factory knows it (finding it out
+    // takes two dynamic_casts per tween, and tweens are made on every hit and tap).
+    struct Owner {
+        const Object* object = nullptr;
+        const Node* node = nullptr;
+        const Component* component = nullptr;
+
+        static Owner Of(const Object* object);
+        static Owner Of(const Node* node);
+        static Owner Of(const Component* component);
+    };
+
     struct Step {
         std::unique_ptr<Tween> tween;
         std::function<void()> callback;
         float at = 0.0f;
     };
 
-    Tween(Id id, TweenRunner* runner, const Object* owner);
-    static Tween& Create(const Object* owner, float seconds, Capture capture);
+    Tween(Id id, TweenRunner* runner, const Owner& owner);
+    static Tween& Create(const Owner& owner, float seconds, Capture capture);
 
     bool OwnerAlive() const;
     float Total() const;            // every loop; endless inside a sequence counts once

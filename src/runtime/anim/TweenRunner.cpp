@@ -14,7 +14,7 @@ Tween::Id nextTweenId = 1;
 
 TweenRunner::TweenRunner(Scene& /*scene*/) {}
 
-Tween& TweenRunner::Make(const Object* owner) {
+Tween& TweenRunner::Make(const Tween::Owner& owner) {
     incoming.push_back(std::unique_ptr<Tween>(new Tween(nextTweenId++, this, owner)));
     return *incoming.back();
 }

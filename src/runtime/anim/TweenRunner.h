@@ -15,7 +15,7 @@ public:
     explicit TweenRunner(Scene& scene);
     TweenRunner() = default;
 
-    Tween& Make(const Object* owner);
+    Tween& Make(const Tween::Owner& owner);
     // Takes a top-level tween out of the runner (it joins a sequence); null if it is not here.
     std::unique_ptr<Tween> Adopt(Tween& tween);
     Tween* Find(Tween::Id id);
