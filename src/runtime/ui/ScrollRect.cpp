@@ -242,7 +242,8 @@ void ScrollRect::LateUpdate() {
             m = o * std::min(1.0f, dt / elasticity);   // spring back, no glide past the end
             v = 0.0f;
         } else if (inertia) {
-            v *= std::pow(decelerationRate, dt);
+            // At rest (the usual frame) the speed stays zero: no pow for it.
+            if (v != 0.0f) v *= std::pow(decelerationRate, dt);
             if (std::fabs(v) < kStopSpeed) v = 0.0f;
             m = v * dt;
         } else {
