@@ -216,6 +216,11 @@ void Scene::ForEachLive(CallList& list, F&& call) {
     // it comes later in creation order and has started (new ones start at the next frame).
     list.walking = true;
     for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        // The walk is bound by memory, not work: while one component runs, the next but one is
+        // fetched (its flags and its class sit in its first bytes).
+        if (list.cursor + 2 < list.entries.size()) {
+            __builtin_prefetch(list.entries[list.cursor + 2].component);
+        }
         Component* c = list.entries[list.cursor].component;
         if (c != nullptr && c->started && !c->destroyed && c->enabledCalled) {
             call(c);
