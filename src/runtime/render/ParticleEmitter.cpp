@@ -47,6 +47,28 @@ struct ParticleEmitter::Settings {
     int sortingOrder;
     bool unscaled;
     uint32_t seed;
+
+    // The one list of what is kept, copied either way: into a new instance, or out of the first.
+    template <typename To, typename From>
+    static void Copy(To& to, const From& from) {
+        to.playOnAwake = from.playOnAwake;
+        to.loop = from.loop;
+        to.duration = from.duration;
+        to.rate = from.rate;
+        to.burst = from.burst;
+        to.maxParticles = from.maxParticles;
+        to.lifetime = from.lifetime;
+        to.speed = from.speed;
+        to.angle = from.angle;
+        to.spread = from.spread;
+        to.size = from.size;
+        to.colorStart = from.colorStart;
+        to.colorEnd = from.colorEnd;
+        to.gravity = from.gravity;
+        to.sortingOrder = from.sortingOrder;
+        to.unscaled = from.unscaled;
+        to.seed = from.seed;
+    }
 };
 
 void ParticleEmitter::Load(const Props& props) {
@@ -63,23 +85,7 @@ void ParticleEmitter::Load(const Props& props) {
         sprite = from.spritePath.empty() ? nullptr : SpriteLoader::Load(from.spritePath);
     }
     if (kept != nullptr) {
-        playOnAwake = kept->playOnAwake;
-        loop = kept->loop;
-        duration = kept->duration;
-        rate = kept->rate;
-        burst = kept->burst;
-        maxParticles = kept->maxParticles;
-        lifetime = kept->lifetime;
-        speed = kept->speed;
-        angle = kept->angle;
-        spread = kept->spread;
-        size = kept->size;
-        colorStart = kept->colorStart;
-        colorEnd = kept->colorEnd;
-        gravity = kept->gravity;
-        sortingOrder = kept->sortingOrder;
-        unscaled = kept->unscaled;
-        seed = kept->seed;
+        Settings::Copy(*this, *kept);
         return;
     }
     playOnAwake = props.Bool("playOnAwake", playOnAwake);
@@ -99,9 +105,8 @@ void ParticleEmitter::Load(const Props& props) {
     sortingOrder = props.Int("sortingOrder", sortingOrder);
     unscaled = props.Bool("unscaled", unscaled);
     seed = static_cast<uint32_t>(std::max(0, props.Int("seed", 0)));
-    props.Remember(Settings{read.hasSprite, std::move(read.spritePath), playOnAwake, loop, duration, rate, burst,
-                            maxParticles, lifetime, speed, angle, spread, size, colorStart, colorEnd, gravity,
-                            sortingOrder, unscaled, seed});
+    Settings::Copy(read, *this);
+    props.Remember(std::move(read));
 }
 
 void ParticleEmitter::Awake() {
